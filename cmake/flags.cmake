@@ -1,0 +1,14 @@
+# Compiler settings shared by every target of the project.
+add_library(cyr_flags INTERFACE)
+target_compile_options(cyr_flags INTERFACE -Wall -Wextra -Werror -finput-charset=UTF-8)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Russian literals are turned into 8-bit bytes at compile time; the execution
+  # character set stays UTF-8 so that the converters see the literal as written.
+  target_compile_options(cyr_flags INTERFACE -fexec-charset=UTF-8)
+endif()
+
+set(CYR_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined")
+if(CYR_SANITIZE)
+  target_compile_options(cyr_flags INTERFACE -fsanitize=${CYR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(cyr_flags INTERFACE -fsanitize=${CYR_SANITIZE})
+endif()
