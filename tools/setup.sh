@@ -14,7 +14,7 @@ PACKAGES=(
   # fuzzing
   clang-14 libclang-rt-14-dev llvm-14
   # independent charset detectors and Russian text for the accuracy benchmark
-  uchardet enca python3-chardet manpages-ru aptitude-doc-ru hunspell-ru
+  uchardet enca python3-chardet manpages-ru aptitude-doc-ru gimp-help-ru hunspell-ru
   # web page
   emscripten nodejs chromium
 )
