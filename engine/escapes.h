@@ -13,8 +13,9 @@ struct EscapeState {
 };
 
 // Appends `in` with its escapes undone to `out`, which needs room for
-// length + 2 bytes; returns the number of bytes written. `out` may equal `in`.
-// A text cut into pieces gives the same bytes as the whole text.
+// length + 2 bytes; returns the number of bytes written. `out` may equal `in`
+// when nothing is held from an earlier call. A text cut into pieces gives the
+// same bytes as the whole text.
 std::size_t UndoEscapes(EscapeState& state, const unsigned char* in, std::size_t length, unsigned char* out);
 
 // Writes what is still held back (at most 2 bytes) at the end of the text.

@@ -1,0 +1,235 @@
+#include "detect.h"
+
+#include "word_lists.h"
+
+namespace cyr {
+
+namespace {
+
+constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
+constexpr bool IsLetter(unsigned char b) { return b >= 0x80 && b != NO_LETTER; }
+
+void Append(Candidate& c, unsigned char b) {
+    if (c.length < CANDIDATE_CAPACITY) c.bytes[c.length++] = b;
+}
+
+// One entry of a word list: its bytes and length.
+struct Entry {
+    const unsigned char* bytes;
+    std::uint32_t length;
+};
+
+// Calls visit(entry) for every entry of a list in stored order; stops early
+// when visit returns true.
+template <typename List, typename Visit>
+void ForEachEntry(const List& list, Visit visit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(list.c_str());
+    while (*p == ' ') ++p;  // the leading space of ENDINGS
+    while (*p != 0) {
+        const unsigned char* start = p;
+        while (*p > 0x20) ++p;
+        if (visit(Entry{start, static_cast<std::uint32_t>(p - start)})) return;
+        while (*p == ' ') ++p;
+    }
+}
+
+bool Equal(const unsigned char* a, const unsigned char* b, std::uint32_t n) {
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total) {
+    bool whole = false;
+    ForEachEntry(WHOLE_WORDS, [&](Entry e) {
+        whole = e.length == length && Equal(e.bytes, word, length);
+        return whole;
+    });
+    if (whole) {
+        total.score += length;
+        total.hits += 1;
+        return;
+    }
+
+    std::uint32_t longestPrefix = 0;
+    ForEachEntry(PREFIXES, [&](Entry e) {
+        if (e.length < length && e.length > longestPrefix && Equal(e.bytes, word, e.length)) longestPrefix = e.length;
+        return false;
+    });
+    if (longestPrefix) {
+        total.score += longestPrefix;
+        total.hits += 1;
+    }
+
+    // A stem is tried only where its first letter first occurs in the word.
+    ForEachEntry(STEMS, [&](Entry e) {
+        std::uint32_t at = 0;
+        while (at < length && word[at] != e.bytes[0]) ++at;
+        if (at + e.length < length && Equal(e.bytes, word + at, e.length)) {
+            total.score += e.length;
+            total.hits += 1;
+        }
+        return false;
+    });
+
+    // The first ending that fits wins, unless the letter before it doubles its
+    // first two letters (яя, ее, юю, нно after one more of that letter).
+    ForEachEntry(ENDINGS, [&](Entry e) {
+        if (e.length >= length) return false;
+        const unsigned char* tail = word + (length - e.length);
+        if (!Equal(e.bytes, tail, e.length)) return false;
+        const unsigned char before = tail[-1];
+        if (before == e.bytes[0] && before == e.bytes[1]) return false;
+        total.score += e.length;
+        total.hits += 1;
+        return true;
+    });
+}
+
+bool LettersOf(unsigned char x, int scheme, unsigned char& recoded) {
+    recoded = RecodeByte(x, scheme);
+    return IsHighBit(recoded) && CP1251_TO_CP866[recoded & 0x7F] != NO_LETTER;
+}
+
+bool GivesLetter(const unsigned char* sample, std::uint32_t k, int scheme) {
+    unsigned char recoded;
+    return IsHighBit(sample[k]) && LettersOf(sample[k], scheme, recoded);
+}
+
+bool GivesCapital(const unsigned char* sample, std::uint32_t k, int scheme) {
+    if (!IsHighBit(sample[k])) return false;
+    const unsigned char recoded = RecodeByte(sample[k], scheme);
+    return recoded >= 0xC0 && recoded <= 0xDF;
+}
+
+// Schemes 1, 4 and 10 give the same small letters as 15, 14 and 17, but leave
+// MacCyrillic capitals without a letter.
+int MacPartner(int scheme) {
+    switch (scheme) {
+        case 1: return 15;
+        case 4: return 14;
+        case 10: return 17;
+        default: return 0;
+    }
+}
+
+SchemeVerdict Judge(const Candidate& candidate, SchemeTrace& trace) {
+    trace.noLetters = candidate.noLetters;
+    trace.length = candidate.length;
+    trace.words = candidate.words;
+    trace.score = trace.hits = 0;
+    if (candidate.words == 0) return trace.verdict = SchemeVerdict::NoLetters;
+    if (16 * candidate.noLetters > candidate.length) return trace.verdict = SchemeVerdict::TooManyNoLetters;
+    return trace.verdict = SchemeVerdict::NoTier;
+}
+
+}  // namespace
+
+void BuildCandidate(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& c) {
+    c.length = c.noLetters = c.words = 0;
+    for (std::uint32_t k = 0; k < length; ++k) {
+        const unsigned char x = sample[k];
+        const unsigned char y = IsHighBit(x) ? RecodeByte(x, scheme) : x;
+        if (!IsHighBit(y)) {
+            if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, y < 0x20 ? 0x20 : y);
+            continue;
+        }
+        unsigned char z = CP1251_TO_CP866[y & 0x7F];
+        if (z != NO_LETTER) {
+            if (z <= 0x8F) z += 0x20;
+            else if (z <= 0x9F) z += 0x50;
+            Append(c, z);
+            continue;
+        }
+        // The third and later bytes of a run of equal bytes (a frame line, a
+        // row of dashes) shrink the run's NO_LETTERs to one.
+        if (k >= 2 && sample[k - 1] == x && sample[k - 2] == x) {
+            if (c.length && c.bytes[c.length - 1] == NO_LETTER) {
+                --c.length;
+                if (c.length && c.bytes[c.length - 1] == NO_LETTER) {
+                    --c.length;
+                    if (c.noLetters) --c.noLetters;
+                }
+            }
+        } else {
+            ++c.noLetters;
+        }
+        Append(c, NO_LETTER);
+    }
+    bool inWord = false;
+    for (std::uint32_t i = 0; i < c.length; ++i) {
+        const bool letter = IsLetter(c.bytes[i]);
+        if (letter && !inWord) ++c.words;
+        inWord = letter;
+    }
+}
+
+void CloseCandidate(Candidate& c) {
+    if (c.length > 0 && IsHighBit(c.bytes[c.length - 1])) Append(c, 0x20);
+}
+
+WordScore ScoreCandidate(const Candidate& c) {
+    WordScore total{0, 0};
+    std::uint32_t i = 0;
+    while (i < c.length) {
+        if (!IsHighBit(c.bytes[i])) {
+            ++i;
+            continue;
+        }
+        const std::uint32_t start = i;
+        while (i < c.length && IsHighBit(c.bytes[i])) ++i;
+        ScoreWord(c.bytes + start, i - start, total);
+    }
+    return total;
+}
+
+SchemeResult DetectScheme(const unsigned char* sample, std::uint32_t length, DetectTrace* trace) {
+    DetectTrace local;
+    DetectTrace& t = trace ? *trace : local;
+    t = DetectTrace{};
+
+    Candidate candidate;
+    int accepted = 0;
+    std::uint32_t lastWords = 0;
+    for (int s = 1; s <= SCHEME_COUNT && !accepted; ++s) {
+        SchemeTrace& st = t.schemes[s];
+        BuildCandidate(sample, length, s, candidate);
+        lastWords = candidate.words;
+        if (Judge(candidate, st) != SchemeVerdict::NoTier) continue;
+        CloseCandidate(candidate);
+        st.length = candidate.length;
+        const WordScore ws = ScoreCandidate(candidate);
+        st.score = ws.score;
+        st.hits = ws.hits;
+        const std::uint32_t S = ws.score, H = ws.hits, W = candidate.words, L = candidate.length;
+        if (8 * S > L && W >= 4 && H + (H + 1) / 2 > W) st.verdict = SchemeVerdict::Tier1;
+        else if (4 * S > L && W >= 8 && 2 * H > W) st.verdict = SchemeVerdict::Tier2;
+        else if (5 * S > L && H >= W) st.verdict = SchemeVerdict::Tier3;
+        else continue;
+        accepted = s;
+    }
+    if (!accepted) return lastWords < 4 ? TOO_LITTLE_EVIDENCE : NO_SCHEME_FOUND;
+    t.firstAccepted = accepted;
+
+    const int partner = MacPartner(accepted);
+    if (!partner) return accepted;
+    t.macPartner = partner;
+    BuildCandidate(sample, length, partner, candidate);
+    SchemeTrace& pt = t.schemes[partner];
+    if (Judge(candidate, pt) != SchemeVerdict::NoTier) return accepted;
+    if (candidate.noLetters >= t.schemes[accepted].noLetters) return accepted;
+
+    // Weigh the bytes that only the partner reads as letters: a capital that
+    // starts a word is evidence for it, anything else speaks against it.
+    for (std::uint32_t k = 0; k < length; ++k) {
+        if (!IsHighBit(sample[k]) || GivesLetter(sample, k, accepted) || !GivesLetter(sample, k, partner)) continue;
+        const bool capital = GivesCapital(sample, k, partner);
+        const bool letterAfter = k + 1 < length && GivesLetter(sample, k + 1, partner);
+        const bool startsWord = k == 0 || !GivesLetter(sample, k - 1, partner) || GivesCapital(sample, k - 1, partner);
+        if (capital && letterAfter && startsWord) ++t.capitalEvidence;
+        else ++t.counterEvidence;
+    }
+    return t.capitalEvidence > t.counterEvidence ? partner : accepted;
+}
+
+}  // namespace cyr
