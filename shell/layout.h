@@ -1,0 +1,45 @@
+// Decisions of the main window that are plain arithmetic: where the controls
+// go for a client size, how small the window may be made, and whether a
+// clipboard text fits the text buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cyr {
+
+// The three buttons stand in one row along the bottom edge, spaced evenly;
+// the edit box fills the client area above them.
+struct MainLayout {
+    int buttonX[3];  // Paste, Decode, Close
+    int buttonY;
+    int editWidth;
+    int editHeight;
+};
+
+// `clientWidth` and `clientHeight` are the 16-bit halves of the size message;
+// the button size is the Paste button's window size in pixels.
+MainLayout LayOutMainWindow(std::uint16_t clientWidth, std::uint16_t clientHeight, int buttonWidth, int buttonHeight);
+
+struct TrackSize {
+    int width;
+    int height;
+};
+
+// The smallest window that still shows the buttons: four button widths by six
+// button heights, plus the window borders.
+TrackSize MainMinTrackSize(int buttonWidth, int buttonHeight, int borderWidth, int borderHeight);
+
+enum class ClipboardFit : std::uint8_t { Empty, Fits, TooLong };
+
+struct ClipboardText {
+    ClipboardFit fit;
+    std::size_t length;  // bytes before the terminating zero, when it fits
+};
+
+// Measures a clipboard text of which `available` bytes may be read, without
+// reading past them or past the first byte beyond `capacity`. A block with no
+// zero byte in it counts as a text of its whole size.
+ClipboardText MeasureClipboardText(const char* data, std::size_t available, std::size_t capacity);
+
+}  // namespace cyr

@@ -1,0 +1,80 @@
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+TEST(MainLayout, WorkedExample) {
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(600, 400, 90, 23);
+    EXPECT_EQ(layout.buttonY, 366);
+    EXPECT_EQ(layout.buttonX[0], 82);
+    EXPECT_EQ(layout.buttonX[1], 254);
+    EXPECT_EQ(layout.buttonX[2], 426);
+    EXPECT_EQ(layout.editWidth, 600);
+    EXPECT_EQ(layout.editHeight, 355);
+}
+
+TEST(MainLayout, NarrowWindowGivesNegativeGapRoundedTowardZero) {
+    // 3 * 90 = 270 > 265: the gap is -5 / 4, which is -1, not -2.
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(265, 100, 90, 23);
+    EXPECT_EQ(layout.buttonX[0], -1);
+    EXPECT_EQ(layout.buttonX[1], 88);
+    EXPECT_EQ(layout.buttonX[2], 177);
+}
+
+TEST(MainLayout, OddButtonHeightDropsTheHalf) {
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(400, 300, 100, 25);
+    EXPECT_EQ(layout.buttonY, 300 - 25 - 12);
+    EXPECT_EQ(layout.editHeight, 300 - 25 - 24);
+}
+
+TEST(MainLayout, SizesAreUnsignedSixteenBit) {
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(65535, 65535, 90, 23);
+    EXPECT_EQ(layout.editWidth, 65535);
+    EXPECT_EQ(layout.buttonY, 65535 - 23 - 11);
+}
+
+TEST(MainMinTrackSize, WorkedExample) {
+    const cyr::TrackSize size = cyr::MainMinTrackSize(90, 23, 1, 1);
+    EXPECT_EQ(size.width, 362);
+    EXPECT_EQ(size.height, 140);
+}
+
+struct ClipboardCase {
+    const char* name;
+    std::string data;  // the readable block
+    std::size_t capacity;
+    cyr::ClipboardFit fit;
+    std::size_t length;
+};
+
+void PrintTo(const ClipboardCase& c, std::ostream* os) { *os << c.name; }
+
+class MeasureClipboard : public testing::TestWithParam<ClipboardCase> {};
+
+TEST_P(MeasureClipboard, Case) {
+    const ClipboardCase& c = GetParam();
+    const cyr::ClipboardText text = cyr::MeasureClipboardText(c.data.data(), c.data.size(), c.capacity);
+    EXPECT_EQ(text.fit, c.fit);
+    EXPECT_EQ(text.length, c.length);
+}
+
+using std::string_literals::operator""s;
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeasureClipboard,
+    testing::Values(
+        ClipboardCase{"Empty", "\0"s, 5, cyr::ClipboardFit::Empty, 0},
+        ClipboardCase{"NothingReadable", ""s, 5, cyr::ClipboardFit::Empty, 0},
+        ClipboardCase{"Short", "abc\0zz"s, 5, cyr::ClipboardFit::Fits, 3},
+        ClipboardCase{"OneBelowCapacity", "abcd\0"s, 5, cyr::ClipboardFit::Fits, 4},
+        ClipboardCase{"ExactlyCapacity", "abcde\0"s, 5, cyr::ClipboardFit::Fits, 5},
+        ClipboardCase{"OneOverCapacity", "abcdef\0"s, 5, cyr::ClipboardFit::TooLong, 0},
+        ClipboardCase{"FarOverCapacity", std::string(100, 'x') + '\0', 5, cyr::ClipboardFit::TooLong, 0},
+        ClipboardCase{"UnterminatedFits", "abc"s, 5, cyr::ClipboardFit::Fits, 3},
+        ClipboardCase{"UnterminatedTooLong", "abcdefgh"s, 5, cyr::ClipboardFit::TooLong, 0}),
+    [](const testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
