@@ -1,0 +1,36 @@
+// Start-up: one copy per desktop, the main window, and the message loop.
+#include <windows.h>
+
+#include "instance_marker.h"
+#include "main_window.h"
+
+BOOL CALLBACK FindInstanceProc(HWND window, LPARAM found) {
+    if (GetWindowLongPtrA(window, GWLP_USERDATA) != static_cast<LONG_PTR>(INSTANCE_MARKER)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    HWND running = nullptr;
+    EnumWindows(FindInstanceProc, reinterpret_cast<LPARAM>(&running));
+    if (running) {
+        ShowWindowAsync(running, SW_MINIMIZE);
+        ShowWindowAsync(running, SW_RESTORE);
+        return 0;
+    }
+    AppInstance = instance;
+    const HWND mainWindow = CreateDialogParamA(instance, "CONVERT_MAIN", nullptr, MainDialogProc, 0);
+    // Without a window no quit message would ever come.
+    if (!mainWindow) return 1;
+    SetWindowLongPtrA(mainWindow, GWLP_USERDATA, static_cast<LONG_PTR>(INSTANCE_MARKER));
+    // The program has no accelerator table; the lookup finds nothing.
+    const HACCEL accelerators = LoadAcceleratorsA(instance, "CONVERT_ACCEL");
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(mainWindow, &message)) continue;
+        if (TranslateAcceleratorA(mainWindow, accelerators, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
