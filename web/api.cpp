@@ -1,0 +1,157 @@
+// The C functions the page calls. Text crosses as UTF-8 in buffers of this
+// module: the page writes its text into cyr_input's buffer and reads results
+// from cyr_output / cyr_string; every call overwrites what the last one left.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "codepage.h"
+#include "cp1251_text.h"
+#include "decode.h"
+#include "escapes.h"
+#include "help_text.h"
+#include "scrambled_text.h"
+
+namespace {
+
+using cyr::web::Cp1251Text;
+
+enum Detector : int { DETECTOR_ORDERED = 0, DETECTOR_RANKED = 1 };
+
+std::vector<unsigned char> input;
+std::vector<unsigned char> output;
+Cp1251Text text;
+std::size_t textLength = 0;  // with the terminating zero
+cyr::DetectTrace trace;
+cyr::Sample sample;
+int lastScheme = 0;
+
+// The input in Windows-1251 with its escapes undone and a terminating zero,
+// as the Decode command sees its text.
+void Prepare(std::size_t length) {
+    cyr::web::FromUtf8(input.data(), length, text);
+    const std::size_t bytes = text.bytes.size();
+    text.bytes.resize(bytes + 3);
+    cyr::EscapeState state{};
+    std::size_t n = cyr::UndoEscapes(state, text.bytes.data(), bytes, text.bytes.data());
+    n += cyr::FlushEscapes(state, text.bytes.data() + n);
+    text.bytes[n++] = 0;
+    textLength = n;
+}
+
+cyr::DecodeOutcome Choose(int detector) {
+    (void)detector;
+    trace = cyr::DetectTrace{};
+    sample = cyr::CutSample(text.bytes.data(), textLength);
+    return cyr::ChooseScheme(text.bytes.data(), textLength, &trace);
+}
+
+const char* AsUtf8(const char* cp1251) {
+    static Cp1251Text converted;
+    static std::vector<unsigned char> utf8;
+    converted.bytes.clear();
+    converted.passed.clear();
+    for (const char* p = cp1251; *p; ++p) converted.bytes.push_back(static_cast<unsigned char>(*p));
+    utf8.clear();
+    cyr::web::ToUtf8(converted, converted.bytes.size(), utf8);
+    utf8.push_back(0);
+    return reinterpret_cast<const char*>(utf8.data());
+}
+
+const char* Unscrambled(std::uint32_t number) {
+    static char buffer[cyr::TEXT_BUFFER_SIZE];
+    cyr::UnscrambleText(buffer, number);
+    return AsUtf8(buffer);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Room for `length` bytes of UTF-8.
+unsigned char* cyr_input(std::size_t length) {
+    input.resize(length + 1);
+    return input.data();
+}
+
+// Decodes the input as the Decode command does: 0 when decoded (the text is
+// then at cyr_output), else the refusal kind, the input left as it was.
+int cyr_decode(std::size_t length, int detector) {
+    Prepare(length);
+    const cyr::DecodeOutcome outcome = Choose(detector);
+    lastScheme = outcome.scheme;
+    if (outcome.refusal != cyr::Refusal::None) return static_cast<int>(outcome.refusal);
+    cyr::ApplyScheme(text.bytes.data(), textLength, outcome.scheme);
+    output.clear();
+    cyr::web::ToUtf8(text, textLength - 1, output);
+    return 0;
+}
+
+// Detection alone, for the explanation: the refusal kind or 0, with the
+// scheme at cyr_scheme and the counts at cyr_sample and cyr_trace.
+int cyr_explain(std::size_t length, int detector) {
+    Prepare(length);
+    const cyr::DecodeOutcome outcome = Choose(detector);
+    lastScheme = outcome.scheme;
+    return static_cast<int>(outcome.refusal);
+}
+
+const unsigned char* cyr_output() { return output.data(); }
+std::size_t cyr_output_length() { return output.size(); }
+int cyr_scheme() { return lastScheme; }
+
+// The sample's start, length, high-bit bytes, letters and word ends.
+std::uint32_t cyr_sample(int field) {
+    switch (field) {
+        case 0: return static_cast<std::uint32_t>(sample.start);
+        case 1: return static_cast<std::uint32_t>(sample.length);
+        case 2: return sample.highBits;
+        case 3: return sample.letters;
+        case 4: return sample.wordEnds;
+        default: return 0;
+    }
+}
+
+// Scheme 1..17's N, L, W, S, H and verdict; scheme 0 gives the first scheme
+// accepted, the MacCyrillic partner weighed and the evidence for and against it.
+std::uint32_t cyr_trace(int scheme, int field) {
+    if (scheme == 0) {
+        switch (field) {
+            case 0: return static_cast<std::uint32_t>(trace.firstAccepted);
+            case 1: return static_cast<std::uint32_t>(trace.macPartner);
+            case 2: return trace.capitalEvidence;
+            case 3: return trace.counterEvidence;
+            default: return 0;
+        }
+    }
+    if (scheme < 1 || scheme > cyr::SCHEME_COUNT) return 0;
+    const cyr::SchemeTrace& s = trace.schemes[scheme];
+    switch (field) {
+        case 0: return s.noLetters;
+        case 1: return s.length;
+        case 2: return s.words;
+        case 3: return s.score;
+        case 4: return s.hits;
+        case 5: return static_cast<std::uint32_t>(s.verdict);
+        default: return 0;
+    }
+}
+
+const char* cyr_scheme_description(int scheme) {
+    if (scheme < 1 || scheme > cyr::SCHEME_COUNT) return "";
+    return cyr::SCHEME_CHAINS[scheme].description;
+}
+
+const char* cyr_refusal_caption(int refusal) {
+    return AsUtf8(cyr::MessageFor(static_cast<cyr::Refusal>(refusal)).caption);
+}
+
+const char* cyr_refusal_text(int refusal) {
+    return AsUtf8(cyr::MessageFor(static_cast<cyr::Refusal>(refusal)).text);
+}
+
+const char* cyr_about_caption() { return Unscrambled(cyr::TEXT_ABOUT_CAPTION); }
+const char* cyr_about_body() { return Unscrambled(cyr::TEXT_ABOUT_BODY); }
+const char* cyr_help_text() { return AsUtf8(cyr::HelpText); }
+
+}  // extern "C"

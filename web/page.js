@@ -1,0 +1,215 @@
+// The page's commands: Paste, Decode, Clear and Undo over the text area, the
+// refusal panel, the explanation and the help and About texts.
+(function () {
+  'use strict';
+
+  const CLIPBOARD_EMPTY = {
+    caption: 'Не удается выполнить операцию',
+    text: 'Буфер обмена (клипборд) пуст. Необходимо сначала скопировать туда текст из другого приложения.',
+  };
+  const CLIPBOARD_DENIED = {
+    caption: 'Не удается выполнить операцию',
+    text: 'Браузер не разрешил странице прочитать буфер обмена. Щёлкните в поле текста и нажмите Ctrl+V (на Mac — Cmd+V).',
+  };
+  const VERDICTS = {
+    'not-tried': 'не проверялась',
+    'no-letters': 'нет русских букв',
+    'too-many-no-letters': 'слишком много знаков без букв',
+    'no-tier': 'мало совпадений со словарём',
+    'tier-1': 'подходит (ступень 1)',
+    'tier-2': 'подходит (ступень 2)',
+    'tier-3': 'подходит (ступень 3)',
+  };
+  const SESSION_KEY = 'cyrdecode-text';
+
+  const $ = (id) => document.getElementById(id);
+  const area = $('text');
+  const detector = $('detector');
+  let engine = null;
+  let undoText = null;
+
+  function showRefusal(message) {
+    $('refusal-caption').textContent = message.caption;
+    $('refusal-text').textContent = message.text;
+    $('refusal').hidden = false;
+  }
+
+  function hideRefusal() {
+    $('refusal').hidden = true;
+  }
+
+  function setStatus(text) {
+    $('status').textContent = text;
+  }
+
+  function remember() {
+    try {
+      sessionStorage.setItem(SESSION_KEY, area.value);
+    } catch (e) {
+      // storage may be off (private windows, file:// in some browsers); the text area still holds the text
+    }
+  }
+
+  // Replaces the whole text through the editing commands where the browser has
+  // them, so that Ctrl+Z in the text area undoes it too.
+  function replaceText(text, caretAtEnd) {
+    if (text !== area.value) {
+      undoText = area.value;
+      $('undo').disabled = false;
+      area.focus();
+      area.select();
+      const edited = text ? document.execCommand('insertText', false, text) : document.execCommand('delete');
+      if (!edited || area.value !== text) area.value = text;
+    }
+    area.focus();
+    const caret = caretAtEnd ? area.value.length : 0;
+    area.setSelectionRange(caret, caret);
+    if (!caretAtEnd) area.scrollTop = 0;
+    remember();
+  }
+
+  function renderExplain(report) {
+    const body = $('explain-body');
+    body.textContent = '';
+    const p = (text) => {
+      const e = document.createElement('p');
+      e.textContent = text;
+      body.append(e);
+    };
+    const s = report.sample;
+    if (report.refusal) p('Отказ: ' + report.refusal.caption + '.');
+    else p('Выбрана схема ' + report.scheme.number + ': ' + report.scheme.description + '.');
+    p('Образец: с байта ' + s.start + ', длина ' + s.length + ', старших байтов ' + s.highBits +
+      ', букв ' + s.letters + ', концов слов ' + s.wordEnds + '.');
+    if (report.macPartner) {
+      p('Схема ' + report.firstAccepted + ' сравнена со схемой ' + report.macPartner +
+        ' (MacCyrillic): за заглавные буквы ' + report.capitalEvidence + ', против ' + report.counterEvidence + '.');
+    }
+    const table = document.createElement('table');
+    const head = table.createTHead().insertRow();
+    for (const title of ['№', 'Схема', 'N', 'L', 'W', 'S', 'H', 'Итог']) {
+      const th = document.createElement('th');
+      th.textContent = title;
+      head.append(th);
+    }
+    const rows = table.createTBody();
+    for (const scheme of report.schemes) {
+      const row = rows.insertRow();
+      if (report.scheme && scheme.number === report.scheme.number) row.className = 'chosen';
+      if (scheme.verdict === 'not-tried') row.classList.add('not-tried');
+      for (const value of [scheme.number, scheme.description, scheme.noLetters, scheme.length, scheme.words,
+        scheme.score, scheme.hits, VERDICTS[scheme.verdict]]) {
+        row.insertCell().textContent = value;
+      }
+    }
+    body.append(table);
+    p('N — знаки без букв, L — длина разбора, W — слова, S — буквы в совпадениях со словарём, H — совпадения.');
+  }
+
+  function explain() {
+    if (engine && $('explain').open) renderExplain(engine.explain(area.value, Number(detector.value)));
+  }
+
+  function decode() {
+    if (!engine) return;
+    hideRefusal();
+    explain();
+    const result = engine.decode(area.value, Number(detector.value));
+    if (result.refusal) {
+      setStatus('');
+      showRefusal(result.refusal);
+      return;
+    }
+    replaceText(result.text, false);
+    setStatus('Схема ' + result.scheme.number + ': ' + result.scheme.description + '.');
+  }
+
+  async function paste() {
+    hideRefusal();
+    let text;
+    try {
+      text = await navigator.clipboard.readText();
+    } catch (e) {
+      showRefusal(CLIPBOARD_DENIED);
+      return;
+    }
+    if (text === '') {
+      showRefusal(CLIPBOARD_EMPTY);
+      return;
+    }
+    replaceText(text, true);
+    setStatus('');
+  }
+
+  function clear() {
+    hideRefusal();
+    replaceText('', false);
+    setStatus('');
+  }
+
+  function undo() {
+    if (undoText === null) return;
+    const text = undoText;
+    hideRefusal();
+    replaceText(text, false);
+    undoText = null;
+    $('undo').disabled = true;
+    setStatus('');
+  }
+
+  function showTexts() {
+    const paragraphs = engine.helpText().split('\r\n\r\n');
+    const help = $('help-text');
+    paragraphs.forEach((text, i) => {
+      const e = document.createElement('p');
+      e.textContent = text;
+      if (i === 4) {
+        e.className = 'sample';
+        e.id = 'help-sample';
+      }
+      help.append(e);
+    });
+    const about = engine.about();
+    $('about-caption').textContent = about.caption;
+    $('about-body').textContent = about.body;
+  }
+
+  $('paste').addEventListener('click', paste);
+  $('decode').addEventListener('click', decode);
+  $('clear').addEventListener('click', clear);
+  $('undo').addEventListener('click', undo);
+  $('refusal-close').addEventListener('click', () => {
+    hideRefusal();
+    area.focus();
+  });
+  $('try-sample').addEventListener('click', () => {
+    hideRefusal();
+    replaceText($('help-sample').textContent, true);
+  });
+  $('explain').addEventListener('toggle', explain);
+  detector.addEventListener('change', explain);
+  area.addEventListener('input', () => {
+    hideRefusal();
+    remember();
+  });
+  area.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      decode();
+    }
+  });
+
+  try {
+    const kept = sessionStorage.getItem(SESSION_KEY);
+    if (kept && !area.value) area.value = kept;
+  } catch (e) {
+    // nothing kept
+  }
+
+  CyrEngine.loadEngine(CyrDecoderModule).then((loaded) => {
+    engine = loaded;
+    showTexts();
+    $('decode').disabled = false;
+    document.body.dataset.ready = 'true';
+  });
+})();
