@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs CMD (for instance `ctest --preset windows` or `ctest --test-dir DIR`)
+# inside a throw-away Wine session: a private virtual X display, a fresh Wine
+# prefix under the Russian locale (ANSI code page 1251), and one persistent
+# Wine server. Afterwards everything it started is stopped by process id and
+# the prefix is removed. The exit status is CMD's.
+#   tools/wine-session.sh CMD [ARG]...
+set -euo pipefail
+if (($# == 0)); then
+  echo "usage: $0 CMD [ARG]..." >&2
+  exit 2
+fi
+for tool in wine wineserver wineboot Xvfb; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed (tools/setup.sh installs it)" >&2; exit 2; }
+done
+locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' ||
+  { echo "$0: the ru_RU.UTF-8 locale is missing (tools/setup.sh makes it)" >&2; exit 2; }
+
+session=$(mktemp -d -t cyr-wine.XXXXXX)
+xvfb_pid=""
+stop() {
+  if [[ -n "${WINEPREFIX:-}" ]]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$session"
+}
+trap stop EXIT
+
+# Xvfb picks a free display number and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session/display" 2>"$session/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$session/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$session/xvfb.log" >&2; exit 2; }
+  sleep 0.1
+done
+[[ -s "$session/display" ]] || { echo "$0: Xvfb gave no display" >&2; exit 2; }
+
+mkdir -p "$session/tmp"
+export DISPLAY=":$(head -n1 "$session/display")"
+export WINEPREFIX="$session/prefix"
+export TMPDIR="$session/tmp"  # every Wine process must see the server's socket
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+wineboot -i >/dev/null 2>&1
+reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+# A virtual desktop draws frames and captions and makes windows cheap to show.
+reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
+reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768
+# A crash ends the program with a backtrace instead of waiting on a dialog.
+reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+# A steady caret, so that screenshots of the same state are the same.
+reg 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1
+fonts=/usr/share/wine/fonts
+if [[ -d "$fonts" ]]; then
+  ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+wineserver -w
+# A server started with its own detached output: otherwise each program run
+# waits for the server that inherited its pipes.
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
+
+set +e
+"$@"
+status=$?
+set -e
+exit "$status"
