@@ -79,14 +79,14 @@ Sample CutSample(const unsigned char* text, std::size_t textLength) {
     return s;
 }
 
-DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, DetectTrace* trace) {
-    if (textLength <= 1) return {Refusal::EmptyText, 0};
+Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample& s) {
+    if (textLength <= 1) return Refusal::EmptyText;
 
-    Sample s = CutSample(text, textLength);
+    s = CutSample(text, textLength);
     std::uint32_t wordEnds = s.wordEnds;
     if (s.highBits && wordEnds == 0) wordEnds = 1;
     if (wordEnds == 0 || 3 * wordEnds > s.letters || 8 * static_cast<std::size_t>(s.letters) < s.length)
-        return {Refusal::TooFewLetters, 0};
+        return Refusal::TooFewLetters;
 
     // Do not let the 128-byte limit leave a cut-off word at the end of the sample.
     std::size_t end = s.start + s.length;
@@ -98,7 +98,12 @@ DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, De
         }
         if (!IsHighBit(text[s.start + s.length])) ++s.length;
     }
+    return Refusal::None;
+}
 
+DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, DetectTrace* trace) {
+    Sample s;
+    if (const Refusal refusal = PrepareSample(text, textLength, s); refusal != Refusal::None) return {refusal, 0};
     const SchemeResult result = DetectScheme(text + s.start, static_cast<std::uint32_t>(s.length), trace);
     if (result == NO_SCHEME_FOUND) return {Refusal::NoSchemeFound, 0};
     if (result == TOO_LITTLE_EVIDENCE) return {Refusal::TooLittleEvidence, 0};

@@ -47,6 +47,10 @@ struct Sample {
 // the result is then the same as for the whole text.
 Sample CutSample(const unsigned char* text, std::size_t textLength);
 
+// The front of every detector: refuses an empty text or one with too few
+// letters, or gives the sample to detect on, its end moved to a word boundary.
+Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample& sample);
+
 // Decides on a text whose escapes are undone (the same prefix rule as
 // CutSample): the refusal, or the scheme to apply. The trace is optional.
 DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, DetectTrace* trace = nullptr);
