@@ -20,8 +20,9 @@ inline constexpr unsigned char TEXT_CHAIN_START = 0x5A;
 extern const unsigned char ScrambledTextTable[];
 
 // Writes text `number` into `buffer`, zero-terminated, and returns its length
-// ('^' comes out as CR LF, counted 2); 0 when the table ends first. Texts 1 to
-// number - 1 pass through the buffer on the way, so it must hold the longest.
+// ('^' comes out as CR LF, counted 2); 0 when the table ends first. The texts
+// before it are walked without being stored, so the buffer needs room for this
+// text and its NUL only.
 std::int32_t UnscrambleText(char* buffer, std::uint32_t number);
 
 // The same over another table of the same layout.
