@@ -1,0 +1,119 @@
+// The engine's WebAssembly build under node: the decode table, the refusals,
+// Unicode carried through, and the texts the page shows.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { garble, encode, quotedPrintable, loadEngine } = require('./support.js');
+
+const DETECTOR_ORDERED = 0;
+
+const LETTER = 'Здравствуйте, Иван Петрович! Спасибо за ваше письмо. ' +
+  'Завтра я пришлю вам все документы, которые вы просили, и позвоню после обеда.';
+const SENTENCE = 'Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.';
+
+const DECODED = [
+  { name: 'KOI8-R read as Windows-1251', input: garble(LETTER, 'koi8-r'), scheme: 3, output: LETTER },
+  { name: 'quoted-printable KOI8-R', input: quotedPrintable(LETTER, 'koi8-r'), scheme: 3, output: LETTER },
+  {
+    name: 'quoted-printable with lower-case digits and escapes below =80 kept',
+    input: quotedPrintable(LETTER, 'koi8-r').toLowerCase() + ' x=3Dy=20=\r\n',
+    scheme: 3,
+    output: LETTER + ' x=3Dy=20=\r\n',
+  },
+  { name: 'CP866 read as Windows-1251 (the help sample)', input: garble(SENTENCE, 'ibm866'), scheme: 7, output: SENTENCE },
+  { name: 'ISO-8859-5 read as Windows-1251', input: garble(LETTER, 'iso-8859-5'), scheme: 12, output: LETTER },
+  { name: 'already Windows-1251', input: LETTER, scheme: 4, output: LETTER },
+  {
+    name: 'characters outside Windows-1251 pass through and separate words',
+    input: garble('Спасибо за ваше письмо', 'koi8-r').replace(/ /g, '\u2603') + ' 😀 ä 中 \u001a',
+    scheme: 3,
+    output: 'Спасибо\u2603за\u2603ваше\u2603письмо 😀 ä 中 \u001a',
+  },
+  {
+    name: 'a text longer than the Windows edit box holds',
+    input: garble((LETTER + '\n').repeat(300), 'koi8-r'),
+    scheme: 3,
+    output: (LETTER + '\n').repeat(300),
+  },
+];
+
+const REFUSED = [
+  { name: 'empty text', input: '', kind: 'empty-text', caption: 'Отсутствует текст', opening: 'Текст для расшифровки отсутствует.' },
+  {
+    name: 'no Russian letters',
+    input: 'Hello, this is plain English with =3D and =20 escapes.',
+    kind: 'too-few-letters',
+    caption: 'Не удается выполнить расшифровку',
+    opening: 'В введенном вами тексте русских букв нет или почти нет',
+  },
+  {
+    name: 'nonsense words',
+    input: 'щфх жщц фхщ цжф',
+    kind: 'no-scheme-found',
+    caption: 'Не удается выполнить расшифровку',
+    opening: 'Не удается определить схему перекодировки. Возможно,',
+  },
+  {
+    name: 'too few words',
+    input: 'щфх жщц фхщ',
+    kind: 'too-little-evidence',
+    caption: 'Не удается выполнить расшифровку',
+    opening: 'Не удается определить схему перекодировки, поскольку',
+  },
+];
+
+test('the WebAssembly engine', async (t) => {
+  const engine = await loadEngine();
+
+  for (const c of DECODED) {
+    await t.test(`decodes ${c.name}`, () => {
+      const result = engine.decode(c.input, DETECTOR_ORDERED);
+      assert.equal(result.refusal, undefined, result.refusal && result.refusal.caption);
+      assert.equal(result.scheme.number, c.scheme);
+      assert.equal(result.text, c.output);
+    });
+  }
+
+  for (const c of REFUSED) {
+    await t.test(`refuses ${c.name}`, () => {
+      const { refusal } = engine.decode(c.input, DETECTOR_ORDERED);
+      assert.equal(refusal.kind, c.kind);
+      assert.equal(refusal.caption, c.caption);
+      assert.ok(refusal.text.startsWith(c.opening), refusal.text);
+      assert.ok(refusal.text.includes('\r\n\r\n'));
+    });
+  }
+
+  await t.test('explains the ordered search', () => {
+    const report = engine.explain(garble(LETTER, 'koi8-r'), DETECTOR_ORDERED);
+    assert.equal(report.refusal, null);
+    assert.equal(report.scheme.number, 3);
+    assert.match(report.schemes[2].verdict, /^tier-/);
+    assert.notEqual(report.schemes[0].verdict, 'not-tried');
+    assert.ok(report.schemes.slice(3).every((s) => s.verdict === 'not-tried'));
+    assert.equal(report.sample.start, 0);
+    assert.ok(report.sample.highBits > 0 && report.sample.highBits <= 128);
+  });
+
+  await t.test('explains a refusal without a scheme', () => {
+    const report = engine.explain('щфх жщц фхщ цжф', DETECTOR_ORDERED);
+    assert.equal(report.refusal.kind, 'no-scheme-found');
+    assert.equal(report.scheme, null);
+    assert.ok(report.schemes.every((s) => !s.verdict.startsWith('tier-')));
+  });
+
+  await t.test('holds the help text with its CP866 sample', () => {
+    const paragraphs = engine.helpText().split('\r\n\r\n');
+    assert.equal(paragraphs.length, 8);
+    assert.ok(paragraphs[0].startsWith('Сначала необходимо скопировать'));
+    assert.deepEqual(encode(paragraphs[4], 'windows-1251'), encode(SENTENCE, 'ibm866'));
+    assert.ok(paragraphs[5].includes('"Вставить"') && paragraphs[5].includes('"Расшифровать"'));
+  });
+
+  await t.test('holds the About texts', () => {
+    const about = engine.about();
+    assert.ok(about.caption.length > 0 && about.caption.length < 64);
+    assert.ok(about.body.length > about.caption.length);
+  });
+});

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the web page into build/web/site and tests it: the WebAssembly engine
+# under node, then the page in Debian's Chromium driven by playwright-core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# em++ needs node to find Debian's acorn.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(nproc)"
+
+# The browser comes from Debian; never let the package fetch one.
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+npm ci --prefix web --no-audit --no-fund --loglevel=error
+
+size=$(du -sk build/web/site | cut -f1)
+echo "page folder build/web/site: ${size} KiB"
+if ((size >= 300)); then
+  echo "the page folder must stay under 300 KiB" >&2
+  exit 1
+fi
+
+NODE_PATH="$PWD/web/node_modules:$NODE_PATH" node --test tests/web/engine.test.js tests/web/page.test.js
