@@ -121,7 +121,7 @@
       return;
     }
     replaceText(result.text, false);
-    setStatus('Схема ' + result.scheme.number + ': ' + result.scheme.description + '.');
+    setStatus('Текст расшифрован: схема ' + result.scheme.number + ' (' + result.scheme.description + ').');
   }
 
   async function paste() {

@@ -71,7 +71,7 @@ test('the web page', async (t) => {
       await page.click('#decode');
       assert.equal(await area.inputValue(), LETTER);
       assert.ok(await refusal.isHidden());
-      assert.match(await page.textContent('#status'), /^Схема 3:/);
+      assert.match(await page.textContent('#status'), /схема 3 /);
       assert.equal(await area.evaluate((e) => e.selectionStart), 0);
     });
 
@@ -91,7 +91,7 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), garble(SENTENCE, 'ibm866'));
       await page.click('#decode');
       assert.equal(await area.inputValue(), SENTENCE);
-      assert.match(await page.textContent('#status'), /^Схема 7:/);
+      assert.match(await page.textContent('#status'), /схема 7 /);
     });
 
     const refusals = [
@@ -129,6 +129,13 @@ test('the web page', async (t) => {
       fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
       await page.screenshot({ path: SCREENSHOT });
       assert.ok(fs.statSync(SCREENSHOT).size > 0);
+    });
+
+    await t.test('keeps the text over a reload', async () => {
+      await area.fill(garble(SENTENCE, 'ibm866'));
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      assert.equal(await area.inputValue(), garble(SENTENCE, 'ibm866'));
     });
 
     await t.test('asks the network for nothing and shows no dialog or error', () => {
