@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "decode.h"
+#include "test_text.h"
+
+// Small letters read the same under 1 and 15, 4 and 14, 10 and 17; only the
+// capitals tell a MacCyrillic text from the other.
+
+namespace {
+
+using cyr_test::Garble;
+using cyr_test::Text;
+
+const std::string GREETING = Text(cyr::Cp1251("Здравствуйте, Иван Петрович! Спасибо за ваше письмо."));
+const std::string LETTER = Text(cyr::Cp1251(
+    "Здравствуйте, Мария! Спасибо за ваше письмо, я его получил вчера вечером и сразу прочитал. "
+    "Пожалуйста, напишите мне, когда будет готов новый сервер, и я приеду к вам на этой неделе. "
+    "С уважением, Иван."));
+// Marks that read as capitals in MacCyrillic, in a text without a capital.
+const std::string MARKS = Text(cyr::Cp1251(
+    "спасибо за ваше письмо — я его получил вчера. вы писали про «новый сервер»… пожалуйста, "
+    "напишите мне, когда он будет готов. счет №15 я оплачу “сразу” после этого, как всегда."));
+
+std::string Decode(const std::string& text, cyr::DecodeOutcome& outcome) {
+    std::string buffer = text;
+    buffer.resize(cyr::TEXT_BUFFER_SIZE, '\0');
+    outcome = cyr::DecodeInPlace(buffer.data());
+    return buffer.c_str();
+}
+
+struct PartnerCase {
+    const char* name;
+    const std::string& original;
+    int garbledBy;
+    bool lettersOnly;  // other marks stay as typed
+    int expected;
+    int firstAccepted;  // what the ordered search alone takes, 0 when not pinned
+};
+
+TEST(MacPartner, CapitalsDecideBetweenPartners) {
+    const PartnerCase cases[] = {
+        {"greeting", GREETING, 14, false, 14, 14},
+        {"greeting", GREETING, 15, false, 15, 0},
+        {"greeting", GREETING, 17, false, 17, 0},
+        {"letter", LETTER, 14, false, 14, 4},
+        {"letter", LETTER, 15, false, 15, 1},
+        {"letter", LETTER, 17, false, 17, 10},
+        {"marks", MARKS, 4, false, 4, 4},
+        {"marks", MARKS, 1, true, 1, 1},
+        {"marks", MARKS, 10, false, 10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " garbled by " + std::to_string(c.garbledBy));
+        const std::string garbled = Garble(c.original, c.garbledBy, c.lettersOnly);
+        cyr::DetectTrace trace{};
+        const auto choice = cyr::ChooseScheme(cyr_test::Bytes(garbled), garbled.size() + 1, &trace);
+        EXPECT_EQ(choice.refusal, cyr::Refusal::None);
+        EXPECT_EQ(choice.scheme, c.expected);
+        if (c.firstAccepted) {
+            EXPECT_EQ(trace.firstAccepted, c.firstAccepted);
+        }
+
+        cyr::DecodeOutcome outcome{};
+        const std::string decoded = Decode(garbled, outcome);
+        EXPECT_EQ(outcome.scheme, c.expected);
+        ASSERT_EQ(decoded.size(), c.original.size());
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(c.original[i]);
+            if (c.expected == cyr::SCHEME_UNCHANGED || cyr_test::IsRussianLetter(byte) || byte < 0x80) {
+                EXPECT_EQ(decoded[i], c.original[i]) << "at " << i;
+            }
+        }
+    }
+}
+
+TEST(MacPartner, GreetingIsRejectedUnchangedForItsCapitals) {
+    const std::string garbled = Garble(GREETING, 14);
+    cyr::DetectTrace trace{};
+    EXPECT_EQ(cyr::DetectScheme(cyr_test::Bytes(garbled), cyr_test::Length(garbled), &trace), 14);
+    EXPECT_EQ(trace.schemes[4].noLetters, 4u);
+    EXPECT_EQ(trace.schemes[4].length, 50u);
+    EXPECT_EQ(trace.schemes[4].verdict, cyr::SchemeVerdict::TooManyNoLetters);
+}
+
+}  // namespace
