@@ -24,6 +24,14 @@ std::size_t UndoEscapes(EscapeState& state, const unsigned char* in, std::size_t
     // Held bytes are flushed first, so with out == in writing never overtakes reading.
     while (i < length) {
         const unsigned char c = in[i];
+        // A whole escape in view is undone at once, the common case in a
+        // quoted-printable text, where escapes follow one another.
+        if (state.heldCount == 0 && c == '=' && length - i >= 3 && IsHighFirstDigit(in[i + 1]) &&
+            HexValue(in[i + 2]) >= 0) {
+            out[written++] = static_cast<unsigned char>(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2]));
+            i += 3;
+            continue;
+        }
         if (state.heldCount == 0) {
             const void* equals = std::memchr(in + i, '=', length - i);
             const std::size_t plain = equals ? static_cast<std::size_t>(static_cast<const unsigned char*>(equals) - (in + i))
