@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""Accuracy of the detectors on real Russian text garbled in each of the
+seventeen ways the schemes undo.
+
+Samples of 2, 3, 5, 8, 15 and 30 Russian words are cut from the paragraphs of
+Debian's Russian documentation (gimp-help-ru by default; the letter model was
+trained on manpages-ru, so none of this was seen in training), garbled with
+Python's codecs as each scheme's mishap describes, and decoded by both
+detectors of the engine: the Decode command's own (ChooseScheme) and the
+ranked one (ChooseSchemeRanked). A sample counts as repaired only when the
+text comes back byte for byte. On the single misreads (schemes 3, 4, 7, 12
+and 14) uchardet, enca -L ru and python3-chardet are asked too, and iconv
+converts their answer back.
+
+  python3 bench/accuracy/run.py [--build DIR] [--samples N] [--corpus PACKAGE]
+                                [--no-others] [--features FILE]
+
+It prints Markdown tables. It is a measurement, not a test: nothing fails.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import russian_text  # noqa: E402
+
+LENGTHS = (2, 3, 5, 8, 15, 30)
+SINGLE_MISREADS = {3: "KOI8-R", 4: "WINDOWS-1251", 7: "IBM866", 12: "ISO-8859-5", 14: "MAC-CYRILLIC"}
+
+
+def misread(data, read_as, written_as, high_only=False):
+    """Bytes taken for `read_as` and converted to `written_as`; with high_only
+    the conversion changes only the codes 0xC0..0xFF, byte by byte."""
+    if not high_only:
+        return data.decode(read_as).encode(written_as)
+    return b"".join(bytes([b]) if b < 0xC0 else bytes([b]).decode(read_as).encode(written_as) for b in data)
+
+
+# How the text the user pastes comes about under each scheme: the Russian text
+# is stored in the first code page, then goes through each mishap in turn; the
+# bytes that result are what Windows-1251 shows.
+CHAINS = {
+    1: ("cp1251", [("koi8_r", "cp1251")]),
+    2: ("koi8_r", [("cp1251", "koi8_r")]),
+    3: ("koi8_r", []),
+    4: ("cp1251", []),
+    5: ("cp1251", [("koi8_r", "cp1251"), ("koi8_r", "cp1251")]),
+    6: ("koi8_r", [("cp1251", "koi8_r"), ("cp1251", "koi8_r")]),
+    7: ("cp866", []),
+    8: ("cp866", [("koi8_r", "cp1251", True)]),
+    9: ("cp866", [("cp1251", "koi8_r", True)]),
+    10: ("cp1251", [("koi8_r", "cp866")]),
+    11: ("koi8_r", [("cp1251", "cp866")]),
+    12: ("iso8859_5", []),
+    13: ("iso8859_5", [("koi8_r", "cp1251", True)]),
+    14: ("mac_cyrillic", []),
+    15: ("mac_cyrillic", [("koi8_r", "cp1251", True)]),
+    16: ("cp1251", [("koi8_r", "iso8859_5")]),
+    17: ("cp1251", [("koi8_r", "mac_cyrillic")]),
+}
+
+# Text written in a code page without typographic punctuation has the plain
+# forms instead; only Windows-1251 itself keeps the original ones.
+PLAIN_TYPOGRAPHY = str.maketrans({"—": "-", "–": "-", "«": '"', "»": '"', "“": '"', "”": '"', "„": '"',
+                                  "‘": "'", "’": "'", "…": "...", "\u00a0": " ", "№": "N"})
+TYPOGRAPHY = set("—–«»“”„‘’…№")
+
+
+def source_text(window, scheme):
+    """The Russian text a sample stands for, or None when the scheme cannot
+    carry it: the tables give ё and Ё back only under a few schemes, so a
+    sample with them is measured under scheme 4 alone."""
+    if scheme == 4:
+        return window
+    if "ё" in window or "Ё" in window:
+        return None
+    return window.translate(PLAIN_TYPOGRAPHY)
+
+
+def garble(text, scheme):
+    first, steps = CHAINS[scheme]
+    try:
+        data = text.encode(first)
+        for step in steps:
+            data = misread(data, *step)
+        return data, text.encode("cp1251")
+    except (UnicodeEncodeError, UnicodeDecodeError):
+        return None
+
+
+def windows(package, length):
+    """Non-overlapping runs of `length` Russian words (tokens holding a Cyrillic
+    letter) within one paragraph, with the tokens between them."""
+    out = []
+    for _, paragraphs in russian_text.documents(package):
+        for paragraph in paragraphs:
+            tokens = paragraph.split()
+            start, count = None, 0
+            for k, token in enumerate(tokens):
+                if not russian_text.CYRILLIC_WORD.search(token):
+                    continue
+                if start is None:
+                    start = k
+                count += 1
+                if count == length:
+                    out.append(" ".join(tokens[start:k + 1]))
+                    start, count = None, 0
+    return out
+
+
+def make_samples(package, per_cell, seed):
+    samples = []  # (scheme, length, window, garbled, expected)
+    for length in LENGTHS:
+        pool = windows(package, length)
+        for scheme in CHAINS:
+            order = list(range(len(pool)))
+            random.Random(seed * 1000 + scheme * 100 + length).shuffle(order)
+            taken = 0
+            for k in order:
+                if taken == per_cell:
+                    break
+                text = source_text(pool[k], scheme)
+                pair = garble(text, scheme) if text is not None else None
+                if pair is None:
+                    continue
+                samples.append((scheme, length, pool[k], *pair))
+                taken += 1
+    return samples
+
+
+def run_engine(build, samples, features):
+    program = os.path.join(build, "bench", "accuracy", "cyr_decode_samples")
+    lines = "".join(f"{g.hex()} {e.hex()}\n" for _, _, _, g, e in samples)
+    args = [program] + (["--features"] if features else [])
+    out = subprocess.run(args, input=lines, capture_output=True, text=True, check=True).stdout.splitlines()
+    assert len(out) == len(samples)
+    return [line.split() for line in out]
+
+
+def ask_others(samples):
+    """For each single-misread sample: whether uchardet, enca and chardet each
+    led to the text (None where the detector gave no answer)."""
+    chosen = [k for k, s in enumerate(samples) if s[0] in SINGLE_MISREADS]
+    answers = {name: {} for name in ("uchardet", "enca", "chardet")}
+    directory = tempfile.mkdtemp(prefix="cyr-accuracy-")
+    try:
+        paths = []
+        for k in chosen:
+            path = os.path.join(directory, f"{k}")
+            with open(path, "wb") as f:
+                f.write(samples[k][3])
+            paths.append(path)
+        for name, command in (("uchardet", ["uchardet"]), ("enca", ["enca", "-L", "ru", "-i"])):
+            for start in range(0, len(paths), 500):
+                batch = paths[start:start + 500]
+                out = subprocess.run(command + batch, capture_output=True, text=True).stdout.splitlines()
+                for line in out:
+                    path, _, charset = line.rpartition(": ")
+                    answers[name][int(os.path.basename(path))] = charset.strip()
+        try:
+            import chardet
+            for k in chosen:
+                answers["chardet"][k] = chardet.detect(samples[k][3])["encoding"] or ""
+        except ImportError:
+            answers.pop("chardet")
+    finally:
+        shutil.rmtree(directory)
+
+    repaired = {}
+    for name, by_sample in answers.items():
+        groups = {}
+        for k in chosen:
+            charset = by_sample.get(k, "")
+            if charset in ("", "???", "unknown"):
+                repaired[name, k] = None
+            else:
+                groups.setdefault(charset, []).append(k)
+        for charset, members in groups.items():
+            for k, text in zip(members, convert(charset, [samples[k][3] for k in members])):
+                repaired[name, k] = text == samples[k][4]
+    return repaired, list(answers)
+
+
+def convert(charset, texts):
+    """iconv's conversion of each text from charset to Windows-1251 (None where
+    iconv does not know the charset)."""
+    result = subprocess.run(["iconv", "-c", "-f", charset, "-t", "CP1251"], input=b"\n".join(texts) + b"\n",
+                            capture_output=True)
+    lines = result.stdout.split(b"\n")[:-1]
+    if len(lines) == len(texts):
+        return lines
+    return [subprocess.run(["iconv", "-c", "-f", charset, "-t", "CP1251"], input=t, capture_output=True).stdout
+            for t in texts]
+
+
+def share(hits, total):
+    return f"{100.0 * hits / total:.1f}" if total else "–"
+
+
+def table(title, rows, header):
+    print(f"\n{title}\n")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(str(c) for c in row) + " |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "native"))
+    parser.add_argument("--samples", type=int, default=2000, help="samples per scheme and length")
+    parser.add_argument("--corpus", default="gimp-help-ru")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--no-others", action="store_true", help="leave out uchardet, enca and chardet")
+    parser.add_argument("--features", help="write the samples and the ranking's measures here, for tuning")
+    args = parser.parse_args()
+
+    version = russian_text.package_version(args.corpus)
+    if version is None:
+        sys.exit(f"{args.corpus} is not installed (tools/setup.sh installs it)")
+    samples = make_samples(args.corpus, args.samples, args.seed)
+    results = run_engine(args.build, samples, bool(args.features))
+    if args.features:
+        with open(args.features, "w") as f:
+            for (scheme, length, _, _, _), fields in zip(samples, results):
+                f.write(f"{scheme} {length} {' '.join(fields)}\n")
+
+    cells = {}
+    for k, ((scheme, length, window, _, _), fields) in enumerate(zip(samples, results)):
+        spec, spec_ok, ranked, ranked_ok = (int(x) for x in fields[:4])
+        cell = cells.setdefault((scheme, length), {"n": 0, "spec": 0, "ranked": 0, "spec_refused": 0,
+                                                   "ranked_refused": 0, "spec_changed": 0, "ranked_changed": 0,
+                                                   "typo": 0, "typo_spec_changed": 0, "typo_ranked_changed": 0})
+        cell["n"] += 1
+        cell["spec"] += spec_ok
+        cell["ranked"] += ranked_ok
+        cell["spec_refused"] += spec < 0
+        cell["ranked_refused"] += ranked < 0
+        if scheme == 4:
+            typographic = any(c in TYPOGRAPHY for c in window)
+            cell["typo"] += typographic
+            for name, kind, ok in (("spec", spec, spec_ok), ("ranked", ranked, ranked_ok)):
+                changed = kind > 0 and not ok
+                cell[f"{name}_changed"] += changed
+                cell[f"typo_{name}_changed"] += changed and typographic
+
+    print(f"Corpus: Debian {args.corpus} {version}; up to {args.samples} samples per scheme and length; "
+          f"{len(samples)} samples in all.")
+    header = ["scheme"] + [f"{n} words" for n in LENGTHS]
+    rows = []
+    for scheme in CHAINS:
+        row = [scheme]
+        for length in LENGTHS:
+            c = cells.get((scheme, length), {"n": 0})
+            row.append(f"{share(c.get('spec', 0), c['n'])} / {share(c.get('ranked', 0), c['n'])}")
+        rows.append(row)
+    for label, members in (("single misreads", (3, 4, 7, 12, 14)),
+                           ("double conversions", tuple(s for s in CHAINS if s not in SINGLE_MISREADS)),
+                           ("all", tuple(CHAINS))):
+        row = [label]
+        for length in LENGTHS:
+            group = [cells[s, length] for s in members if (s, length) in cells]
+            n = sum(c["n"] for c in group)
+            row.append(f"{share(sum(c['spec'] for c in group), n)} / "
+                       f"{share(sum(c['ranked'] for c in group), n)}")
+        rows.append(row)
+    table("Repaired exactly, % (Decode command's detector / ranked detector):", rows, header)
+
+    rows = []
+    for label, key in (("refused, Decode command's detector", "spec_refused"), ("refused, ranked", "ranked_refused")):
+        row = [label]
+        for length in LENGTHS:
+            group = [cells[s, length] for s in CHAINS if (s, length) in cells]
+            row.append(share(sum(c[key] for c in group), sum(c["n"] for c in group)))
+        rows.append(row)
+    for label, key, base in (("correct Windows-1251 changed, Decode command's detector", "spec_changed", "n"),
+                             ("correct Windows-1251 changed, ranked", "ranked_changed", "n"),
+                             ("… of those with typographic characters, Decode command's", "typo_spec_changed", "typo"),
+                             ("… of those with typographic characters, ranked", "typo_ranked_changed", "typo")):
+        row = [label]
+        for length in LENGTHS:
+            c = cells.get((4, length))
+            row.append(share(c[key], c[base]) if c else "–")
+        rows.append(row)
+    table("Refusals and harm, % of samples:", rows, ["measure"] + [f"{n} words" for n in LENGTHS])
+
+    if args.no_others:
+        return
+    repaired, names = ask_others(samples)
+    rows = []
+    for scheme in SINGLE_MISREADS:
+        for name in ["Decode command", "ranked"] + names:
+            row = [scheme, name]
+            for length in LENGTHS:
+                members = [k for k, s in enumerate(samples) if s[0] == scheme and s[1] == length]
+                if name == "Decode command":
+                    hits = sum(int(results[k][1]) for k in members)
+                elif name == "ranked":
+                    hits = sum(int(results[k][3]) for k in members)
+                else:
+                    hits = sum(1 for k in members if repaired.get((name, k)))
+                row.append(share(hits, len(members)))
+            rows.append(row)
+    for name in ["Decode command", "ranked"] + names:
+        row = ["3, 4, 7, 12, 14", name]
+        for length in LENGTHS:
+            members = [k for k, s in enumerate(samples) if s[0] in SINGLE_MISREADS and s[1] == length]
+            if name == "Decode command":
+                hits = sum(int(results[k][1]) for k in members)
+            elif name == "ranked":
+                hits = sum(int(results[k][3]) for k in members)
+            else:
+                hits = sum(1 for k in members if repaired.get((name, k)))
+            row.append(share(hits, len(members)))
+        rows.append(row)
+    table("Single misreads beside general detectors, % repaired exactly:", rows,
+          ["scheme", "detector"] + [f"{n} words" for n in LENGTHS])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,141 @@
+#include "rank.h"
+
+#include "language_model.h"
+
+namespace cyr {
+
+namespace {
+
+// Weights of the score, in quarter bits. A letter drawn at random costs about
+// five bits, so each event of the letter model earns BASELINE less its cost;
+// letters the word lists know earn a little more; a byte that gives no letter
+// and a capital inside a small-letter word (a garbled capital) cost a penalty.
+constexpr std::int32_t BASELINE = 4 * 6;
+constexpr std::int32_t WORD_LETTER = 1;
+constexpr std::int32_t NO_LETTER_PENALTY = 4 * 6;
+constexpr std::int32_t INNER_CAPITAL_PENALTY = 4 * 8;
+// Only readings this close to the best are scored against the word lists.
+constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
+// A reading whose events cost more than this on average, in quarter bits, is
+// no Russian.
+constexpr std::uint32_t MAX_MEAN_COST = 4 * 6;
+
+constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
+
+// The letter model's symbol of a byte of a candidate.
+constexpr int SymbolOf(unsigned char b) {
+    if (b >= 0xA0 && b <= 0xAF) return b - 0xA0;
+    if (b >= 0xE0 && b <= 0xEF) return b - 0xE0 + 16;
+    return LM_BOUNDARY;
+}
+
+constexpr bool IsCapital(unsigned char b) { return (b >= 0xC0 && b <= 0xDF) || b == 0xA8; }
+constexpr bool IsSmall(unsigned char b) { return b >= 0xE0 || b == 0xB8; }
+
+// Weighs every letter run of the candidate, its end included.
+void WeighLetters(const Candidate& c, SchemeRank& r) {
+    int a = LM_BOUNDARY, b = LM_BOUNDARY;
+    for (std::uint32_t i = 0; i <= c.length; ++i) {
+        const int symbol = i < c.length ? SymbolOf(c.bytes[i]) : LM_BOUNDARY;
+        if (symbol == LM_BOUNDARY && b == LM_BOUNDARY) continue;
+        r.cost += TrigramCost(a, b, symbol);
+        ++r.events;
+        a = symbol == LM_BOUNDARY ? LM_BOUNDARY : b;
+        b = symbol;
+    }
+}
+
+std::uint32_t CountInnerCapitals(const unsigned char* sample, std::uint32_t length, int scheme) {
+    const ByteMap& map = SCHEME_MAPS[scheme];
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 1; k < length; ++k)
+        if (IsHighBit(sample[k]) && IsHighBit(sample[k - 1]) && IsCapital(map[sample[k]]) && IsSmall(map[sample[k - 1]]))
+            ++count;
+    return count;
+}
+
+// The score without the word lists, which are costly and only settle close calls.
+SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& candidate) {
+    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0};
+    BuildCandidate(sample, length, scheme, candidate);
+    r.noLetters = candidate.noLetters;
+    WeighLetters(candidate, r);
+    r.innerCapitals = CountInnerCapitals(sample, length, scheme);
+    r.score = BASELINE * static_cast<std::int32_t>(r.events) - 4 * static_cast<std::int32_t>(r.cost) -
+              NO_LETTER_PENALTY * static_cast<std::int32_t>(r.noLetters) -
+              INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals);
+    return r;
+}
+
+// Ahead in the ranking: the higher score; on a tie scheme 4, then the lower number.
+bool Ahead(const SchemeRank& x, const SchemeRank& y) {
+    if (x.score != y.score) return x.score > y.score;
+    if (x.scheme == SCHEME_UNCHANGED || y.scheme == SCHEME_UNCHANGED) return x.scheme == SCHEME_UNCHANGED;
+    return x.scheme < y.scheme;
+}
+
+bool SameOutput(const unsigned char* sample, std::uint32_t length, int s, int t) {
+    for (std::uint32_t k = 0; k < length; ++k)
+        if (IsHighBit(sample[k]) && SCHEME_MAPS[s][sample[k]] != SCHEME_MAPS[t][sample[k]]) return false;
+    return true;
+}
+
+}  // namespace
+
+Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
+    Ranking ranking{};
+    SchemeRank* ranked = ranking.ranked;
+    Candidate candidates[SCHEME_COUNT + 1];
+    SchemeRank first[SCHEME_COUNT + 1];
+    std::int32_t best = 0;
+    for (int s = 1; s <= SCHEME_COUNT; ++s) {
+        first[s] = RankOne(sample, length, s, candidates[s]);
+        if (s == 1 || first[s].score > best) best = first[s].score;
+    }
+    for (int s = 1; s <= SCHEME_COUNT; ++s) {
+        SchemeRank r = first[s];
+        if (best - r.score <= WORD_LIST_WINDOW) {
+            CloseCandidate(candidates[s]);
+            r.wordScore = ScoreCandidate(candidates[s]).score;
+            r.score += WORD_LETTER * static_cast<std::int32_t>(r.wordScore);
+        }
+        int at = s - 1;
+        for (; at > 0 && Ahead(r, ranked[at - 1]); --at) ranked[at] = ranked[at - 1];
+        ranked[at] = r;
+    }
+    for (int i = 0; i + 1 < SCHEME_COUNT; ++i) ranked[i].margin = ranked[i].score - ranked[i + 1].score;
+
+    const SchemeRank* chosen = &ranked[0];
+    for (const SchemeRank& r : ranking.ranked)
+        if (r.scheme == SCHEME_UNCHANGED && ranked[0].score - r.score <= UNCHANGED_TOLERANCE) chosen = &r;
+    ranking.chosen = chosen->scheme;
+    for (const SchemeRank& r : ranking.ranked) {
+        if (&r == chosen || SameOutput(sample, length, r.scheme, chosen->scheme)) continue;
+        ranking.rival = r.scheme;
+        ranking.lead = chosen->score - r.score;
+        break;
+    }
+
+    if (chosen->events == 0 || chosen->score <= 0 || 4 * chosen->cost > MAX_MEAN_COST * chosen->events) {
+        ranking.refusal = RankRefusal::NotRussian;
+        ranking.chosen = 0;
+    } else if (chosen->scheme != SCHEME_UNCHANGED && ranking.rival && ranking.lead < REQUIRED_LEAD) {
+        ranking.refusal = RankRefusal::TooLittleEvidence;
+    }
+    return ranking;
+}
+
+DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking) {
+    Sample s;
+    if (const Refusal refusal = PrepareSample(text, textLength, s); refusal != Refusal::None) return {refusal, 0};
+    const Ranking r = RankSchemes(text + s.start, static_cast<std::uint32_t>(s.length));
+    if (ranking) *ranking = r;
+    switch (r.refusal) {
+        case RankRefusal::NotRussian: return {Refusal::NoSchemeFound, 0};
+        case RankRefusal::TooLittleEvidence: return {Refusal::TooLittleEvidence, 0};
+        case RankRefusal::None: break;
+    }
+    return {Refusal::None, r.chosen};
+}
+
+}  // namespace cyr

@@ -1,0 +1,56 @@
+// A second detector: every one of the seventeen schemes is scored by how well
+// its candidate reads as Russian, and the schemes are ranked. Unlike the
+// Decode command's detector, which takes the first scheme that passes, it
+// compares them all, so a better reading wins over a lower number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decode.h"
+
+namespace cyr {
+
+// The scores and the verdict are in quarter bits: how much likelier the
+// candidate is as Russian than as letters drawn at random.
+struct SchemeRank {
+    int scheme;
+    std::int32_t score;
+    std::int32_t margin;           // over the next scheme in the ranking; 0 for the last
+    std::uint32_t events;          // letters and word ends weighed by the letter model
+    std::uint32_t cost;            // their cost in bits under the letter model
+    std::uint32_t noLetters;       // N of the candidate
+    std::uint32_t wordScore;       // S of the candidate against the word lists
+    std::uint32_t innerCapitals;   // capitals right after a small letter
+};
+
+enum class RankRefusal : std::uint8_t {
+    None,
+    TooLittleEvidence,  // the best reading is not clearly ahead of a different one
+    NotRussian,         // no scheme reads as Russian
+};
+
+struct Ranking {
+    SchemeRank ranked[SCHEME_COUNT];  // best first
+    int chosen;         // the scheme the verdict names (also set on TooLittleEvidence), or 0
+    int rival;          // the best-ranked scheme whose output differs from the chosen one's, or 0
+    std::int32_t lead;  // the chosen scheme's score over the rival's
+    RankRefusal refusal;
+};
+
+// Scheme 4 (no change) is chosen whenever its score is within this many
+// quarter bits of the best: a text that may be right is left as it is.
+inline constexpr std::int32_t UNCHANGED_TOLERANCE = 24;
+// Any other scheme must lead the best different reading by at least this much.
+inline constexpr std::int32_t REQUIRED_LEAD = 24;
+
+// Ranks the schemes on a sample of at most 128 high-bit bytes (the same sample
+// that DetectScheme takes) and gives the verdict.
+Ranking RankSchemes(const unsigned char* sample, std::uint32_t length);
+
+// ChooseScheme with the ranking in place of DetectScheme: the same front, and
+// the ranking's refusals as TooLittleEvidence and NoSchemeFound. The ranking
+// is optional; on a refusal of the front it is left untouched.
+DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking = nullptr);
+
+}  // namespace cyr
