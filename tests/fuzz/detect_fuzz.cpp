@@ -1,0 +1,93 @@
+// Scheme detection on arbitrary samples of at most 128 high-bit bytes: the
+// input is cut before its 129th high-bit byte.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "check.h"
+#include "detect.h"
+
+namespace {
+
+bool IsCandidateByte(unsigned char b) {
+    return (b >= 0x20 && b < 0x80) || (b >= 0xA0 && b <= 0xAF) || (b >= 0xE0 && b <= 0xEF) || b == cyr::NO_LETTER;
+}
+
+bool IsTier(cyr::SchemeVerdict verdict) {
+    return verdict == cyr::SchemeVerdict::Tier1 || verdict == cyr::SchemeVerdict::Tier2 ||
+           verdict == cyr::SchemeVerdict::Tier3;
+}
+
+int MacPartner(int scheme) {
+    return scheme == 1 ? 15 : scheme == 4 ? 14 : scheme == 10 ? 17 : 0;
+}
+
+// Letters, NO_LETTER and single separators only; W counts the letter runs;
+// the buffer holds at most two bytes per high-bit byte and one more.
+void CheckCandidate(const cyr::Candidate& c, std::uint32_t highBits) {
+    FUZZ_CHECK(c.length <= cyr::CANDIDATE_CAPACITY);
+    if (highBits <= cyr::SAMPLE_HIGH_BIT_LIMIT) FUZZ_CHECK(c.length <= 2 * highBits + 1);
+    std::uint32_t runs = 0;
+    bool inRun = false;
+    for (std::uint32_t i = 0; i < c.length; ++i) {
+        const unsigned char b = c.bytes[i];
+        FUZZ_CHECK(IsCandidateByte(b));
+        if (i > 0 && highBits <= cyr::SAMPLE_HIGH_BIT_LIMIT) FUZZ_CHECK(b >= 0x80 || c.bytes[i - 1] >= 0x80);
+        const bool letter = b >= 0x80 && b != cyr::NO_LETTER;
+        if (letter && !inRun) ++runs;
+        inRun = letter;
+    }
+    FUZZ_CHECK(runs == c.words);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t length = 0, highBits = 0;
+    while (length < size && length < UINT32_MAX) {
+        if (data[length] >= 0x80 && highBits == cyr::SAMPLE_HIGH_BIT_LIMIT) break;
+        if (data[length] >= 0x80) ++highBits;
+        ++length;
+    }
+    // Exactly as long as the sample, so that ASan catches a read outside it.
+    const auto sample = std::make_unique<unsigned char[]>(length);
+    std::memcpy(sample.get(), data, length);
+
+    cyr::DetectTrace trace;
+    const cyr::SchemeResult result = cyr::DetectScheme(sample.get(), length, &trace);
+    FUZZ_CHECK(result >= cyr::TOO_LITTLE_EVIDENCE && result <= cyr::SCHEME_COUNT);
+    FUZZ_CHECK(cyr::DetectScheme(sample.get(), length) == result);
+    FUZZ_CHECK(std::memcmp(sample.get(), data, length) == 0);
+
+    // The trace tells the same story as the result.
+    const int first = trace.firstAccepted;
+    if (result <= 0) {
+        FUZZ_CHECK(first == 0);
+        for (int s = 1; s <= cyr::SCHEME_COUNT; ++s) FUZZ_CHECK(!IsTier(trace.schemes[s].verdict));
+        FUZZ_CHECK((result == cyr::TOO_LITTLE_EVIDENCE) == (trace.schemes[cyr::SCHEME_COUNT].words < 4));
+    } else {
+        FUZZ_CHECK(first >= 1 && IsTier(trace.schemes[first].verdict));
+        FUZZ_CHECK(result == first || result == MacPartner(first));
+        for (int s = 1; s < first; ++s) FUZZ_CHECK(!IsTier(trace.schemes[s].verdict));
+        for (int s = first + 1; s <= cyr::SCHEME_COUNT; ++s)
+            if (s != MacPartner(first)) FUZZ_CHECK(trace.schemes[s].verdict == cyr::SchemeVerdict::NotTried);
+    }
+
+    const auto candidate = std::make_unique<cyr::Candidate>();
+    for (int s = 1; s <= cyr::SCHEME_COUNT; ++s) {
+        cyr::BuildCandidate(sample.get(), length, s, *candidate);
+        CheckCandidate(*candidate, highBits);
+    }
+
+    // Past the limit the candidate must still stay inside its buffer.
+    std::uint32_t allHighBits = 0;
+    for (std::size_t i = 0; i < size; ++i) allHighBits += data[i] >= 0x80;
+    if (size > length && size <= UINT32_MAX) {
+        for (int s = 1; s <= cyr::SCHEME_COUNT; ++s) {
+            cyr::BuildCandidate(data, static_cast<std::uint32_t>(size), s, *candidate);
+            CheckCandidate(*candidate, allHighBits);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets: real garbled letters made with
+Python's codecs (not with the project's tables), escapes, refusals and frames.
+Files named regress-* are kept by hand and left alone. Run from anywhere:
+    tests/fuzz/make_seeds.py
+"""
+import pathlib
+import quopri
+
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+
+LETTER = (
+    "Здравствуйте, Иван Петрович!\r\n\r\n"
+    "Спасибо за ваше письмо. Мы получили все документы и передали их в бухгалтерию. "
+    "Договор будет подписан на следующей неделе, когда вернется директор. "
+    "Если у вас появятся вопросы, пишите или звоните в любое время.\r\n\r\n"
+    "С уважением,\r\nМария Сергеевна\r\n"
+)
+HELP_LINE = "Если вы можете прочесть, что здесь написано, то у вас все получилось правильно."
+LONG = (
+    "Ещё раз напоминаем, что собрание жильцов состоится в субботу в десять часов утра "
+    "в помещении библиотеки. На повестке дня ремонт крыши, уборка двора и выборы нового "
+    "председателя. Просим всех прийти вовремя и взять с собой квитанции об оплате. "
+) * 4
+
+
+def garble(text, written_in, read_as="cp1251"):
+    """Text stored in one code page and shown as if it were another."""
+    return text.encode(written_in).decode(read_as, errors="replace").encode("cp1251", errors="replace")
+
+
+def cp1251(text):
+    return text.encode("cp1251")
+
+
+def quoted_printable(data):
+    return quopri.encodestring(data).replace(b"\n", b"\r\n")
+
+
+def framed(lines):
+    """A CP866 table frame around lines of text, as old mail programs drew it."""
+    width = max(len(line) for line in lines) + 2
+    rows = ["┌" + "─" * width + "┐"] + ["│ " + line.ljust(width - 2) + " │" for line in lines]
+    rows.append("└" + "─" * width + "┘")
+    return garble("\r\n".join(rows) + "\r\n", "cp866")
+
+
+def limit_text():
+    """Exactly 32767 bytes, the most a text may hold, ending in an escape."""
+    body = garble(LONG, "koi8_r")
+    text = (body * (32767 // len(body) + 1))[: 32767 - 3] + b"=E0"
+    assert len(text) == 32767
+    return text
+
+
+DECODE = {
+    "empty.txt": b"",
+    "koi8r-letter.txt": garble(LETTER, "koi8_r"),
+    "koi8r-long.txt": garble(LONG, "koi8_r"),
+    "cp866-help-line.txt": garble(HELP_LINE, "cp866"),
+    "cp866-frame.txt": framed(["Отчёт за март", "Продажи выросли на пять процентов", "Расходы без изменений"]),
+    "iso88595-letter.txt": garble(LETTER, "iso8859_5"),
+    "mac-letter.txt": garble(LETTER, "mac_cyrillic"),
+    "cp1251-correct.txt": cp1251(LETTER),
+    "cp1251-read-as-koi8r.txt": cp1251(LETTER).decode("koi8_r").encode("cp1251", errors="replace"),
+    "koi8r-twice.txt": garble(garble(LETTER, "koi8_r").decode("cp1251"), "koi8_r"),
+    "qp-koi8r.txt": quoted_printable(LETTER.encode("koi8_r")),
+    "qp-cp866-lower-case.txt": quoted_printable(HELP_LINE.encode("cp866")).lower(),
+    "qp-long-koi8r.txt": quoted_printable(LONG.encode("koi8_r")),
+    "escapes-kept.txt": b"a=3Db=20c=7Fd=G0e soft=\r\nbreak ==E0 =eA=Ea tail=E",
+    "escapes-at-start.txt": b"=F0=D2=C9=D7=C5=D4 =D7=D3=C5=CD",
+    "english-only.txt": b"Dear colleagues, the meeting is moved to Friday at noon.\r\n",
+    "english-two-letters.txt": b"The word " + cp1251("да") + b" means yes in that language.",
+    "nonsense-four.txt": cp1251("щфх жщц фхщ цжф"),
+    "nonsense-three.txt": cp1251("щфх жщц фхщ"),
+    "nonsense-capitals.txt": cp1251("ЩФХЖ ЦФХЩ ЦЖФЩ ЖЦЩФ ХЦЖФ"),
+    "em-dashes.txt": b"\x97" * 10,
+    "hello-all.txt": cp1251("Привет всем"),
+    "mac-sentence.txt": garble("Здравствуйте, Иван Петрович! Спасибо за ваше письмо.", "mac_cyrillic"),
+    "interior-zero.txt": garble(HELP_LINE, "cp866") + b"\x00" + garble(LETTER, "koi8_r"),
+    "english-then-koi8r.txt": b"Forwarded message follows.\r\n\r\n" + garble(LONG, "koi8_r"),
+    "limit-32767.txt": limit_text(),
+}
+
+
+def sample_of(text):
+    """From the first high-bit byte on, up to its 128th high-bit byte."""
+    start = next((i for i, b in enumerate(text) if b >= 0x80), len(text))
+    high = 0
+    end = start
+    while end < len(text) and high < 128:
+        high += text[end] >= 0x80
+        end += 1
+    return text[start:end] + b"\x00" if end == len(text) else text[start:end]
+
+
+DETECT_FROM_DECODE = [
+    "koi8r-letter.txt", "koi8r-long.txt", "cp866-help-line.txt", "cp866-frame.txt", "iso88595-letter.txt",
+    "mac-letter.txt", "cp1251-correct.txt", "cp1251-read-as-koi8r.txt", "koi8r-twice.txt", "nonsense-four.txt",
+    "nonsense-three.txt", "nonsense-capitals.txt", "em-dashes.txt", "hello-all.txt", "mac-sentence.txt",
+]
+
+
+def write(target, files):
+    directory = CORPUS / target
+    directory.mkdir(parents=True, exist_ok=True)
+    for old in directory.iterdir():
+        if not old.name.startswith("regress-"):
+            old.unlink()
+    for name, data in files.items():
+        (directory / name).write_bytes(data)
+
+
+def main():
+    write("decode", DECODE)
+    write("detect", {name: sample_of(DECODE[name]) for name in DETECT_FROM_DECODE})
+
+
+if __name__ == "__main__":
+    main()
