@@ -10,6 +10,7 @@
 #include "decode.h"
 #include "escapes.h"
 #include "help_text.h"
+#include "rank.h"
 #include "scrambled_text.h"
 
 namespace {
@@ -23,6 +24,7 @@ std::vector<unsigned char> output;
 Cp1251Text text;
 std::size_t textLength = 0;  // with the terminating zero
 cyr::DetectTrace trace;
+cyr::Ranking ranking;
 cyr::Sample sample;
 int lastScheme = 0;
 
@@ -40,9 +42,10 @@ void Prepare(std::size_t length) {
 }
 
 cyr::DecodeOutcome Choose(int detector) {
-    (void)detector;
     trace = cyr::DetectTrace{};
+    ranking = cyr::Ranking{};
     sample = cyr::CutSample(text.bytes.data(), textLength);
+    if (detector == DETECTOR_RANKED) return cyr::ChooseSchemeRanked(text.bytes.data(), textLength, &ranking);
     return cyr::ChooseScheme(text.bytes.data(), textLength, &trace);
 }
 
@@ -88,7 +91,8 @@ int cyr_decode(std::size_t length, int detector) {
 }
 
 // Detection alone, for the explanation: the refusal kind or 0, with the
-// scheme at cyr_scheme and the counts at cyr_sample and cyr_trace.
+// scheme at cyr_scheme, the sample's counts at cyr_sample, and the ordered
+// search at cyr_trace or the ranking at cyr_rank.
 int cyr_explain(std::size_t length, int detector) {
     Prepare(length);
     const cyr::DecodeOutcome outcome = Choose(detector);
@@ -133,6 +137,34 @@ std::uint32_t cyr_trace(int scheme, int field) {
         case 3: return s.score;
         case 4: return s.hits;
         case 5: return static_cast<std::uint32_t>(s.verdict);
+        default: return 0;
+    }
+}
+
+// Place 0..16 of the ranking (best first): its scheme, score, margin, events,
+// cost, N, S and inner capitals; place -1 gives the chosen scheme, the rival,
+// the lead and the ranking's refusal.
+std::int32_t cyr_rank(int place, int field) {
+    if (place == -1) {
+        switch (field) {
+            case 0: return ranking.chosen;
+            case 1: return ranking.rival;
+            case 2: return ranking.lead;
+            case 3: return static_cast<std::int32_t>(ranking.refusal);
+            default: return 0;
+        }
+    }
+    if (place < 0 || place >= cyr::SCHEME_COUNT) return 0;
+    const cyr::SchemeRank& r = ranking.ranked[place];
+    switch (field) {
+        case 0: return r.scheme;
+        case 1: return r.score;
+        case 2: return r.margin;
+        case 3: return static_cast<std::int32_t>(r.events);
+        case 4: return static_cast<std::int32_t>(r.cost);
+        case 5: return static_cast<std::int32_t>(r.noLetters);
+        case 6: return static_cast<std::int32_t>(r.wordScore);
+        case 7: return static_cast<std::int32_t>(r.innerCapitals);
         default: return 0;
     }
 }

@@ -39,25 +39,41 @@
       return { text: result, scheme: describe(m._cyr_scheme()) };
     }
 
-    // How the scheme was chosen: the sample's counts and each scheme's counts and verdict.
-    function explain(text, detector) {
-      const kind = m._cyr_explain(put(text), detector);
-      const field = (name, i) => [name, m._cyr_sample(i)];
+    // The ordered search: each scheme's counts and verdict, in the order tried.
+    function orderedSearch() {
       const schemes = [];
       for (let s = 1; s <= SCHEME_COUNT; ++s) {
         const t = (i) => m._cyr_trace(s, i);
         schemes.push({ ...describe(s), noLetters: t(0), length: t(1), words: t(2), score: t(3), hits: t(4), verdict: VERDICTS[t(5)] });
       }
-      return {
+      const t = (i) => m._cyr_trace(0, i);
+      return { schemes, firstAccepted: t(0), macPartner: t(1), capitalEvidence: t(2), counterEvidence: t(3) };
+    }
+
+    // The ranking, best first; scores are in quarter bits.
+    function ranking() {
+      const places = [];
+      for (let place = 0; place < SCHEME_COUNT; ++place) {
+        const r = (i) => m._cyr_rank(place, i);
+        if (r(0) === 0) break;  // the front refused before ranking
+        places.push({ ...describe(r(0)), score: r(1), margin: r(2), events: r(3), cost: r(4), noLetters: r(5), wordScore: r(6), innerCapitals: r(7) });
+      }
+      const r = (i) => m._cyr_rank(-1, i);
+      return { places, chosen: r(0), rival: r(1), lead: r(2) };
+    }
+
+    // How the scheme was chosen: the sample's counts and the detector's work.
+    function explain(text, detector) {
+      const kind = m._cyr_explain(put(text), detector);
+      const field = (name, i) => [name, m._cyr_sample(i)];
+      const report = {
         refusal: kind ? refusal(kind) : null,
         scheme: kind ? null : describe(m._cyr_scheme()),
         sample: Object.fromEntries([field('start', 0), field('length', 1), field('highBits', 2), field('letters', 3), field('wordEnds', 4)]),
-        schemes,
-        firstAccepted: m._cyr_trace(0, 0),
-        macPartner: m._cyr_trace(0, 1),
-        capitalEvidence: m._cyr_trace(0, 2),
-        counterEvidence: m._cyr_trace(0, 3),
       };
+      if (detector === DETECTOR_RANKED) report.ranking = ranking();
+      else report.search = orderedSearch();
+      return report;
     }
 
     return {

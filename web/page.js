@@ -68,6 +68,43 @@
     remember();
   }
 
+  function table(titles, rows) {
+    const t = document.createElement('table');
+    const head = t.createTHead().insertRow();
+    for (const title of titles) {
+      const th = document.createElement('th');
+      th.textContent = title;
+      head.append(th);
+    }
+    const body = t.createTBody();
+    for (const { cells, className } of rows) {
+      const row = body.insertRow();
+      if (className) row.className = className;
+      for (const value of cells) row.insertCell().textContent = value;
+    }
+    return t;
+  }
+
+  const bits = (quarterBits) => (quarterBits / 4).toFixed(2);
+
+  function rankingTable(report) {
+    const { places, chosen, rival } = report.ranking;
+    return table(['Место', '№', 'Схема', 'Оценка, бит', 'Отрыв', 'Буквы', 'Цена, бит', 'N', 'S', 'Заглавные внутри'],
+      places.map((r, i) => ({
+        className: r.number === chosen ? 'chosen' : r.number === rival ? 'rival' : '',
+        cells: [i + 1, r.number, r.description, bits(r.score), bits(r.margin), r.events, r.cost, r.noLetters,
+          r.wordScore, r.innerCapitals],
+      })));
+  }
+
+  function searchTable(report) {
+    return table(['№', 'Схема', 'N', 'L', 'W', 'S', 'H', 'Итог'],
+      report.search.schemes.map((s) => ({
+        className: report.scheme && s.number === report.scheme.number ? 'chosen' : s.verdict === 'not-tried' ? 'not-tried' : '',
+        cells: [s.number, s.description, s.noLetters, s.length, s.words, s.score, s.hits, VERDICTS[s.verdict]],
+      })));
+  }
+
   function renderExplain(report) {
     const body = $('explain-body');
     body.textContent = '';
@@ -81,29 +118,23 @@
     else p('Выбрана схема ' + report.scheme.number + ': ' + report.scheme.description + '.');
     p('Образец: с байта ' + s.start + ', длина ' + s.length + ', старших байтов ' + s.highBits +
       ', букв ' + s.letters + ', концов слов ' + s.wordEnds + '.');
-    if (report.macPartner) {
-      p('Схема ' + report.firstAccepted + ' сравнена со схемой ' + report.macPartner +
-        ' (MacCyrillic): за заглавные буквы ' + report.capitalEvidence + ', против ' + report.counterEvidence + '.');
+    if (report.ranking) {
+      const { places, chosen, rival, lead } = report.ranking;
+      if (!places.length) return;
+      if (rival) p('Схема ' + chosen + ' опережает ближайшую схему с другим результатом (' + rival + ') на ' + bits(lead) + ' бит.');
+      body.append(rankingTable(report));
+      p('Оценка — насколько правдоподобнее русский текст, чем случайные буквы; буквы и их цена — по модели сочетаний ' +
+        'трёх букв; N — знаки без букв; S — буквы в совпадениях со словарём.');
+      return;
     }
-    const table = document.createElement('table');
-    const head = table.createTHead().insertRow();
-    for (const title of ['№', 'Схема', 'N', 'L', 'W', 'S', 'H', 'Итог']) {
-      const th = document.createElement('th');
-      th.textContent = title;
-      head.append(th);
+    const search = report.search;
+    if (search.macPartner) {
+      p('Схема ' + search.firstAccepted + ' сравнена со схемой ' + search.macPartner +
+        ' (MacCyrillic): за заглавные буквы ' + search.capitalEvidence + ', против ' + search.counterEvidence + '.');
     }
-    const rows = table.createTBody();
-    for (const scheme of report.schemes) {
-      const row = rows.insertRow();
-      if (report.scheme && scheme.number === report.scheme.number) row.className = 'chosen';
-      if (scheme.verdict === 'not-tried') row.classList.add('not-tried');
-      for (const value of [scheme.number, scheme.description, scheme.noLetters, scheme.length, scheme.words,
-        scheme.score, scheme.hits, VERDICTS[scheme.verdict]]) {
-        row.insertCell().textContent = value;
-      }
-    }
-    body.append(table);
-    p('N — знаки без букв, L — длина разбора, W — слова, S — буквы в совпадениях со словарём, H — совпадения.');
+    body.append(searchTable(report));
+    p('Схемы проверяются по порядку, берётся первая подходящая. N — знаки без букв, L — длина разбора, W — слова, ' +
+      'S — буквы в совпадениях со словарём, H — совпадения.');
   }
 
   function explain() {

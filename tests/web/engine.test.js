@@ -7,6 +7,8 @@ const assert = require('node:assert/strict');
 const { garble, encode, quotedPrintable, loadEngine } = require('./support.js');
 
 const DETECTOR_ORDERED = 0;
+const DETECTOR_RANKED = 1;
+const DETECTORS = [['ordered', DETECTOR_ORDERED], ['ranked', DETECTOR_RANKED]];
 
 const LETTER = 'Здравствуйте, Иван Петрович! Спасибо за ваше письмо. ' +
   'Завтра я пришлю вам все документы, которые вы просили, и позвоню после обеда.';
@@ -38,25 +40,27 @@ const DECODED = [
   },
 ];
 
+// Each refusal, with the input that gives it under the ordered search and
+// under the ranking where the two differ.
 const REFUSED = [
-  { name: 'empty text', input: '', kind: 'empty-text', caption: 'Отсутствует текст', opening: 'Текст для расшифровки отсутствует.' },
+  { name: 'empty text', input: [''], kind: 'empty-text', caption: 'Отсутствует текст', opening: 'Текст для расшифровки отсутствует.' },
   {
     name: 'no Russian letters',
-    input: 'Hello, this is plain English with =3D and =20 escapes.',
+    input: ['Hello, this is plain English with =3D and =20 escapes.'],
     kind: 'too-few-letters',
     caption: 'Не удается выполнить расшифровку',
     opening: 'В введенном вами тексте русских букв нет или почти нет',
   },
   {
     name: 'nonsense words',
-    input: 'щфх жщц фхщ цжф',
+    input: ['щфх жщц фхщ цжф'],
     kind: 'no-scheme-found',
     caption: 'Не удается выполнить расшифровку',
     opening: 'Не удается определить схему перекодировки. Возможно,',
   },
   {
-    name: 'too few words',
-    input: 'щфх жщц фхщ',
+    name: 'too little evidence',
+    input: ['щфх жщц фхщ', garble('лес дом', 'koi8-r')],
     kind: 'too-little-evidence',
     caption: 'Не удается выполнить расшифровку',
     opening: 'Не удается определить схему перекодировки, поскольку',
@@ -66,41 +70,62 @@ const REFUSED = [
 test('the WebAssembly engine', async (t) => {
   const engine = await loadEngine();
 
-  for (const c of DECODED) {
-    await t.test(`decodes ${c.name}`, () => {
-      const result = engine.decode(c.input, DETECTOR_ORDERED);
-      assert.equal(result.refusal, undefined, result.refusal && result.refusal.caption);
-      assert.equal(result.scheme.number, c.scheme);
-      assert.equal(result.text, c.output);
-    });
-  }
+  for (const [detectorName, detector] of DETECTORS) {
+    for (const c of DECODED) {
+      await t.test(`decodes ${c.name} (${detectorName})`, () => {
+        const result = engine.decode(c.input, detector);
+        assert.equal(result.refusal, undefined, result.refusal && result.refusal.caption);
+        assert.equal(result.scheme.number, c.scheme);
+        assert.equal(result.text, c.output);
+      });
+    }
 
-  for (const c of REFUSED) {
-    await t.test(`refuses ${c.name}`, () => {
-      const { refusal } = engine.decode(c.input, DETECTOR_ORDERED);
-      assert.equal(refusal.kind, c.kind);
-      assert.equal(refusal.caption, c.caption);
-      assert.ok(refusal.text.startsWith(c.opening), refusal.text);
-      assert.ok(refusal.text.includes('\r\n\r\n'));
-    });
+    for (const c of REFUSED) {
+      await t.test(`refuses ${c.name} (${detectorName})`, () => {
+        const { refusal } = engine.decode(c.input[detector] ?? c.input[0], detector);
+        assert.equal(refusal.kind, c.kind);
+        assert.equal(refusal.caption, c.caption);
+        assert.ok(refusal.text.startsWith(c.opening), refusal.text);
+        assert.ok(refusal.text.includes('\r\n\r\n'));
+      });
+    }
   }
 
   await t.test('explains the ordered search', () => {
     const report = engine.explain(garble(LETTER, 'koi8-r'), DETECTOR_ORDERED);
     assert.equal(report.refusal, null);
     assert.equal(report.scheme.number, 3);
-    assert.match(report.schemes[2].verdict, /^tier-/);
-    assert.notEqual(report.schemes[0].verdict, 'not-tried');
-    assert.ok(report.schemes.slice(3).every((s) => s.verdict === 'not-tried'));
+    const { schemes } = report.search;
+    assert.match(schemes[2].verdict, /^tier-/);
+    assert.notEqual(schemes[0].verdict, 'not-tried');
+    assert.ok(schemes.slice(3).every((s) => s.verdict === 'not-tried'));
     assert.equal(report.sample.start, 0);
     assert.ok(report.sample.highBits > 0 && report.sample.highBits <= 128);
+  });
+
+  await t.test('explains the ranking', () => {
+    const report = engine.explain(garble(LETTER, 'koi8-r'), DETECTOR_RANKED);
+    assert.equal(report.scheme.number, 3);
+    const { places, chosen, rival, lead } = report.ranking;
+    assert.equal(places.length, 17);
+    assert.deepEqual(places.map((p) => p.number).sort((a, b) => a - b), [...Array(17).keys()].map((i) => i + 1));
+    assert.equal(places[0].number, 3);
+    assert.equal(chosen, 3);
+    assert.ok(rival !== 0 && rival !== 3 && lead > 0);
+    assert.ok(places.every((p, i) => i === 0 || places[i - 1].score >= p.score));
+  });
+
+  await t.test('explains a refusal of the front without a ranking', () => {
+    const report = engine.explain('Plain English only.', DETECTOR_RANKED);
+    assert.equal(report.refusal.kind, 'too-few-letters');
+    assert.deepEqual(report.ranking.places, []);
   });
 
   await t.test('explains a refusal without a scheme', () => {
     const report = engine.explain('щфх жщц фхщ цжф', DETECTOR_ORDERED);
     assert.equal(report.refusal.kind, 'no-scheme-found');
     assert.equal(report.scheme, null);
-    assert.ok(report.schemes.every((s) => !s.verdict.startsWith('tier-')));
+    assert.ok(report.search.schemes.every((s) => !s.verdict.startsWith('tier-')));
   });
 
   await t.test('holds the help text with its CP866 sample', () => {

@@ -98,7 +98,7 @@ test('the web page', async (t) => {
       ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует.'],
       ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет'],
       ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,'],
-      ['too few words', 'щфх жщц фхщ', CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
+      ['two short garbled words', garble('лес дом', 'koi8-r'), CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
     ];
     for (const [name, text, caption, opening] of refusals) {
       await t.test(`refuses ${name} in the page and keeps the text`, async () => {
@@ -113,12 +113,29 @@ test('the web page', async (t) => {
       });
     }
 
+    await t.test('ranks the schemes by default and offers the ordered search', async () => {
+      assert.equal(await page.inputValue('#detector'), '1');
+      await area.fill('щфх жщц фхщ');
+      await page.click('#decode');
+      assert.equal(await page.textContent('#refusal-text').then((t) => t.slice(0, 42)), 'Не удается определить схему перекодировки.');
+      await page.selectOption('#detector', '0');
+      await page.click('#decode');
+      assert.ok((await page.textContent('#refusal-text')).startsWith('Не удается определить схему перекодировки, поскольку'));
+      await page.selectOption('#detector', '1');
+    });
+
     await t.test('explains the choice of scheme', async () => {
       await area.fill(garble(LETTER, 'koi8-r'));
       await page.click('#explain summary');
       await page.waitForSelector('#explain-body table');
       assert.equal(await page.locator('#explain-body tbody tr').count(), 17);
-      assert.equal((await page.locator('#explain-body tr.chosen td').first().textContent()), '3');
+      assert.deepEqual(await page.locator('#explain-body tbody tr').first().locator('td').evaluateAll(
+        (cells) => cells.slice(0, 2).map((c) => c.textContent)), ['1', '3']);
+      assert.equal(await page.getAttribute('#explain-body tbody tr >> nth=0', 'class'), 'chosen');
+      await page.selectOption('#detector', '0');
+      assert.equal(await page.textContent('#explain-body tr.chosen td >> nth=0'), '3');
+      assert.equal(await page.locator('#explain-body tr.not-tried').count(), 14);
+      await page.selectOption('#detector', '1');
     });
 
     await t.test('keeps a screenshot of the decoded state', async () => {
