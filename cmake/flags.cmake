@@ -12,3 +12,9 @@ if(CYR_SANITIZE)
   target_compile_options(cyr_flags INTERFACE -fsanitize=${CYR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(cyr_flags INTERFACE -fsanitize=${CYR_SANITIZE})
 endif()
+
+# The fuzz build gives libFuzzer the coverage of every library, not only of
+# the fuzz programs, which alone link libFuzzer itself.
+if(CYR_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(cyr_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
