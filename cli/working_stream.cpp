@@ -40,19 +40,22 @@ bool WorkingStream::Feed(const unsigned char* input, std::size_t length, Working
 }
 
 bool WorkingStream::Finish(WorkingSink& sink) {
-    if (carryCount_ > 0) {
-        invalidAt = consumed_ - carryCount_;
-        return false;
-    }
-    const std::size_t held = FlushEscapes(escapes_, work_.get());
-    if (held) sink.Working(work_.get(), held);
-    return true;
+    PassAll(sink);
+    if (carryCount_ == 0) return true;
+    invalidAt = consumed_ - carryCount_;
+    return false;
 }
 
 void WorkingStream::PassConverted(WorkingSink& sink) {
     if (convertedCount_ == 0) return;
     sink.Working(work_.get(), UndoEscapes(escapes_, converted_.get(), convertedCount_, work_.get()));
     convertedCount_ = 0;
+}
+
+void WorkingStream::PassAll(WorkingSink& sink) {
+    PassConverted(sink);
+    const std::size_t held = FlushEscapes(escapes_, work_.get());
+    if (held) sink.Working(work_.get(), held);
 }
 
 void WorkingStream::Take(char32_t codePoint, const unsigned char* utf8, std::size_t length, WorkingSink& sink) {
@@ -63,9 +66,7 @@ void WorkingStream::Take(char32_t codePoint, const unsigned char* utf8, std::siz
         return;
     }
     // A character without a Windows-1251 byte breaks any escape around it.
-    PassConverted(sink);
-    const std::size_t held = FlushEscapes(escapes_, work_.get());
-    if (held) sink.Working(work_.get(), held);
+    PassAll(sink);
     sink.Foreign(utf8, length);
 }
 
@@ -79,6 +80,7 @@ bool WorkingStream::FeedUtf8(const unsigned char* input, std::size_t length, Wor
         char32_t codePoint = 0;
         if (DecodeUtf8(carry_, need, codePoint) == 0) {
             invalidAt = consumed_ - (carryCount_ - i);
+            PassAll(sink);
             return false;
         }
         carryCount_ = 0;
@@ -98,6 +100,7 @@ bool WorkingStream::FeedUtf8(const unsigned char* input, std::size_t length, Wor
             const std::size_t need = SequenceLength(lead);
             if (need == 0 || length - i >= need) {
                 invalidAt = consumed_ + i;
+                PassAll(sink);
                 return false;
             }
             // Perhaps a character that the next piece completes.

@@ -25,7 +25,8 @@ struct WorkingSink {
 struct WorkingStream {
     explicit WorkingStream(Charset charset);
 
-    // False on invalid UTF-8, whose offset in the input is then invalidAt.
+    // False on invalid UTF-8, whose offset in the input is then invalidAt; the
+    // text before it has been passed on.
     bool Feed(const unsigned char* input, std::size_t length, WorkingSink& sink);
     // At the end of the input: passes on what is held back.
     bool Finish(WorkingSink& sink);
@@ -38,6 +39,7 @@ private:
     bool FeedUtf8(const unsigned char* input, std::size_t length, WorkingSink& sink);
     void Take(char32_t codePoint, const unsigned char* utf8, std::size_t length, WorkingSink& sink);
     void PassConverted(WorkingSink& sink);
+    void PassAll(WorkingSink& sink);  // also what the escapes hold back
 
     EscapeState escapes_{};
     std::uint64_t consumed_ = 0;  // input bytes fed before the current piece

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""The command-line contract of cyrdecode, run against the built binary.
+
+Usage: cli_test.py PATH-TO-CYRDECODE
+
+Expected outputs come from Python's codecs, not from the program's tables.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+BINARY = sys.argv[1]
+
+SENTENCE = "Если вы можете прочесть, что здесь написано, то у вас все получилось правильно."
+LETTER = (
+    "Здравствуйте, Иван Петрович! Спасибо за ваше письмо, которое пришло вчера вечером. "
+    "Мы прочитали его внимательно и готовы ответить на все вопросы, которые вы задали. "
+    "Документы пришлем на следующей неделе, как только они будут готовы к отправке.\n"
+)
+
+
+def garbled(text, source, shown="cp1251"):
+    """The bytes a reader sees when `text`, written in `source`, is shown as `shown`."""
+    return text.encode(source).decode(shown, errors="strict").encode(shown)
+
+
+def as_utf8(cp1251_bytes):
+    return cp1251_bytes.decode("cp1251").encode("utf-8")
+
+
+def quoted_printable(data):
+    return "".join(f"={b:02X}" if b >= 0x80 else chr(b) for b in data).encode("ascii")
+
+
+KOI8 = SENTENCE.encode("koi8_r")  # KOI8-R read as Windows-1251: scheme 3
+CP866 = SENTENCE.encode("cp866")  # CP866 read as Windows-1251: scheme 7
+RIGHT = SENTENCE.encode("cp1251")
+
+CAPTION_EMPTY = "Отсутствует текст"
+CAPTION_REFUSED = "Не удается выполнить расшифровку"
+TEXT_EMPTY = ("Текст для расшифровки отсутствует. Сначала нужно скопировать (вставить) текст в окно через "
+              "буфер обмена.\n\nСм. пояснения в разделе \"Справка\".")
+
+
+def refusal(caption, text_start):
+    def check(err):
+        lines = err.decode("utf-8").split("\n", 1)
+        return lines[0] == caption and lines[1].startswith(text_start) and err.endswith(b"\n")
+    return check
+
+
+def contains(*parts):
+    return lambda out: all(p.encode() in out for p in parts)
+
+
+def all_of(*checks):
+    return lambda data: all(c(data) for c in checks)
+
+
+def one_line(start):
+    return lambda err: err.startswith(start.encode()) and err.count(b"\n") == 1 and err.endswith(b"\n")
+
+
+# Files the cases name as {key}; written once into a scratch directory.
+BIG = (SENTENCE + "\n").encode("koi8_r") * 2000  # far beyond 32767 bytes
+FILES = {
+    "koi8": KOI8 + b"\n",
+    "empty": b"",
+    "big": BIG,
+    # A plain prefix longer than what is kept in memory before the decision.
+    "long_prefix": b"plain ascii line\n" * 700_000 + KOI8,
+}
+
+CASES = [
+    # name, arguments, standard input, exit status, standard output, standard error
+    ("KOI8-R file", ["{koi8}"], b"", 0, RIGHT + b"\n", b""),
+    ("KOI8-R on standard input, '-'", ["-"], KOI8, 0, RIGHT, b""),
+    ("quoted-printable KOI8-R", [], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("CP866 as Windows-1251, --charset cp1251", ["--charset", "cp1251"], CP866, 0, RIGHT, b""),
+    ("--charset=cp1251 form", ["--charset=cp1251"], CP866, 0, RIGHT, b""),
+    ("-c cp1251 cluster form", ["-ccp1251"], CP866, 0, RIGHT, b""),
+    ("UTF-8 default: valid UTF-8 holding high bytes", [], as_utf8(KOI8), 0, SENTENCE.encode(), b""),
+    ("UTF-8: characters Windows-1251 lacks are kept and separate words",
+     ["--charset", "utf-8"], as_utf8(KOI8[:10]) + "✓".encode() + as_utf8(KOI8[10:]) + "中".encode(), 0,
+     (SENTENCE[:10] + "✓" + SENTENCE[10:] + "中").encode(), b""),
+    ("UTF-8: a foreign character breaks an escape", ["-c", "utf-8"],
+     as_utf8(KOI8) + b" =E" + "✓".encode() + b"0", 0, SENTENCE.encode() + b" =E" + "✓".encode() + b"0", b""),
+    ("default cp1251: not UTF-8", [], KOI8 + b"\n", 0, RIGHT + b"\n", b""),
+    ("default cp1251: ASCII only, escapes give the high bytes", [], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("interior NUL bytes are kept", [], KOI8[:20] + b"\0" + KOI8[20:] + b"\0", 0, RIGHT[:20] + b"\0" + RIGHT[20:] + b"\0", b""),
+    ("longer than 32767 bytes, decoded whole", ["{big}"], b"", 0, BIG.decode("koi8_r").encode("cp1251"), b""),
+    ("plain prefix held in a scratch file", ["{long_prefix}"], b"", 0, FILES["long_prefix"][:-len(KOI8)] + RIGHT, b""),
+    ("--detect", ["--detect"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+    ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"7\tCP866 read as Windows-1251\n", b""),
+    ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
+    ("--scheme=4 leaves the bytes", ["--scheme=4"], KOI8, 0, KOI8, b""),
+    ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("--scheme on an empty text", ["--sch", "3"], b"", 0, b"", b""),
+    ("--explain", ["--explain"], KOI8, 0, RIGHT,
+     contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: scheme 3, KOI8-R read as Windows-1251\n")),
+    ("--explain weighs the MacCyrillic partner", ["-e", "-c", "cp1251"], LETTER.encode("mac_cyrillic"), 0,
+     LETTER.encode("cp1251"), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: scheme 14")),
+    ("--explain on a refusal", ["--explain"], b"Hello world", 1, b"",
+     contains(CAPTION_REFUSED, "sample: 0 bytes", "result: refused: too few letters")),
+    ("--explain with --scheme", ["-e", "-s", "3"], KOI8, 0, RIGHT, contains("result: scheme 3, KOI8-R read as Windows-1251 (given")),
+    ("refused: empty file", ["{empty}"], b"", 1, b"", f"{CAPTION_EMPTY}\n{TEXT_EMPTY}\n".encode()),
+    ("refused: no Russian letters", [], b"Hello, world.\n", 1, b"",
+     refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет или почти нет")),
+    ("refused: no scheme found", ["-c", "cp1251"], "щфх жщц фхщ цжф".encode("cp1251"), 1, b"",
+     refusal(CAPTION_REFUSED, "Не удается определить схему перекодировки. Возможно")),
+    ("refused: too little evidence", ["-c", "cp1251"], "щфх жщц фхщ".encode("cp1251"), 1, b"",
+     refusal(CAPTION_REFUSED, "Не удается определить схему перекодировки, поскольку")),
+    ("invalid UTF-8 names its offset", ["--charset=utf-8"], as_utf8(KOI8[:5]) + b"\xff" + as_utf8(KOI8[5:]), 2, b"",
+     f"cyrdecode: standard input: invalid UTF-8 at byte offset {len(as_utf8(KOI8[:5]))}\n".encode()),
+    ("UTF-8 cut off at the end", ["-c", "utf-8"], as_utf8(KOI8) + b"\xd0", 2, b"",
+     f"cyrdecode: standard input: invalid UTF-8 at byte offset {len(as_utf8(KOI8))}\n".encode()),
+    ("invalid UTF-8 after the decision: the text before it is written", ["-c", "utf-8"], as_utf8(BIG) + b"\xc0", 2,
+     BIG.decode("koi8_r").encode("utf-8"), f"cyrdecode: standard input: invalid UTF-8 at byte offset {len(as_utf8(BIG))}\n".encode()),
+    ("missing file", ["{missing}"], b"", 2, b"", all_of(one_line("cyrdecode: "), contains("No such file or directory"))),
+    ("directory as FILE", ["{dir}"], b"", 2, b"", contains(": Is a directory\n")),
+    ("unknown option", ["--frobnicate"], KOI8, 2, b"", one_line("cyrdecode: unrecognized option '--frobnicate'")),
+    ("unknown short option", ["-x"], KOI8, 2, b"", one_line("cyrdecode: invalid option -- 'x'")),
+    ("--scheme 0", ["--scheme", "0"], KOI8, 2, b"", one_line("cyrdecode: invalid scheme '0'")),
+    ("--scheme 18", ["--scheme=18"], KOI8, 2, b"", one_line("cyrdecode: invalid scheme '18'")),
+    ("--scheme junk", ["-s", "3x"], KOI8, 2, b"", one_line("cyrdecode: invalid scheme '3x'")),
+    ("--scheme without its value", ["--scheme"], KOI8, 2, b"", one_line("cyrdecode: option '--scheme' requires")),
+    ("--charset unknown", ["-c", "latin1"], KOI8, 2, b"", one_line("cyrdecode: invalid charset 'latin1'")),
+    ("--detect with --scheme", ["-d", "-s", "3"], KOI8, 2, b"", one_line("cyrdecode: --detect and --scheme")),
+    ("two files", ["{koi8}", "{koi8}"], b"", 2, b"", one_line("cyrdecode: extra operand")),
+    ("--help", ["--help"], b"", 0, lambda out: out.startswith(b"Usage: cyrdecode [OPTION]... [FILE]\n"), b""),
+    ("--version", ["-V"], b"", 0, lambda out: out.startswith(b"cyrdecode 1.0.0\n"), b""),
+]
+
+
+def check(expected, actual):
+    return expected is None or (expected(actual) if callable(expected) else expected == actual)
+
+
+def run_cases(scratch):
+    paths = {key: os.path.join(scratch, key) for key in FILES}
+    for key, data in FILES.items():
+        with open(paths[key], "wb") as f:
+            f.write(data)
+    paths["missing"] = os.path.join(scratch, "no such file")
+    paths["dir"] = scratch
+    failures = 0
+    for name, args, stdin, status, out, err in CASES:
+        argv = [BINARY] + [a.format(**paths) for a in args]
+        result = subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
+        if result.returncode == status and check(out, result.stdout) and check(err, result.stderr):
+            continue
+        failures += 1
+        print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
+              f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
+    return failures, paths
+
+
+def run_stream_cases(paths):
+    """Cases about where the output goes: a closed pipe and a full device."""
+    failures = 0
+    # A reader that stops after one byte: the command ends without a word.
+    pipe = subprocess.run(["sh", "-c", f'"{BINARY}" "{paths["big"]}" | head -c1 >/dev/null'],
+                          capture_output=True, timeout=120)
+    if pipe.stderr != b"":
+        failures += 1
+        print(f"FAIL closed pipe: stderr {pipe.stderr!r}")
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([BINARY, paths["koi8"]], stdout=full, stderr=subprocess.PIPE, timeout=120)
+        if result.returncode != 2 or not result.stderr.startswith(b"cyrdecode: ") or result.stderr.count(b"\n") != 1:
+            failures += 1
+            print(f"FAIL /dev/full: status {result.returncode}, stderr {result.stderr!r}")
+    return failures
+
+
+def main():
+    with tempfile.TemporaryDirectory() as scratch:
+        failures, paths = run_cases(scratch)
+        failures += run_stream_cases(paths)
+    total = len(CASES) + 2
+    print(f"{total - failures} of {total} cases passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
