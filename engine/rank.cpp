@@ -6,13 +6,17 @@ namespace cyr {
 
 namespace {
 
-// Weights of the score, in quarter bits. A letter drawn at random costs about
-// five bits, so each event of the letter model earns BASELINE less its cost;
-// letters the word lists know earn a little more; a byte that gives no letter
-// and a capital inside a small-letter word (a garbled capital) cost a penalty.
+// Weights of the score, in quarter bits, tuned on aptitude-doc-ru (neither the
+// letter model's corpus nor the accuracy benchmark's). A letter drawn at random
+// costs about five bits, so each event of the letter model earns BASELINE less
+// its cost; each letter the word lists credit earns a little more. A byte that
+// gives no letter costs a penalty, and more when it stands next to a letter,
+// where a garbled capital leaves it; a capital right after a small letter is
+// one too.
 constexpr std::int32_t BASELINE = 4 * 6;
 constexpr std::int32_t WORD_LETTER = 1;
-constexpr std::int32_t NO_LETTER_PENALTY = 4 * 6;
+constexpr std::int32_t NO_LETTER_PENALTY = 4 * 4;
+constexpr std::int32_t ATTACHED_PENALTY = 4 * 4;
 constexpr std::int32_t INNER_CAPITAL_PENALTY = 4 * 8;
 // Only readings this close to the best are scored against the word lists.
 constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
@@ -32,11 +36,15 @@ constexpr int SymbolOf(unsigned char b) {
 constexpr bool IsCapital(unsigned char b) { return (b >= 0xC0 && b <= 0xDF) || b == 0xA8; }
 constexpr bool IsSmall(unsigned char b) { return b >= 0xE0 || b == 0xB8; }
 
-// Weighs every letter run of the candidate, its end included.
+// Weighs every letter run of the candidate, its end included, and counts the
+// NO_LETTER bytes that stand next to a letter.
 void WeighLetters(const Candidate& c, SchemeRank& r) {
     int a = LM_BOUNDARY, b = LM_BOUNDARY;
     for (std::uint32_t i = 0; i <= c.length; ++i) {
         const int symbol = i < c.length ? SymbolOf(c.bytes[i]) : LM_BOUNDARY;
+        if (i < c.length && c.bytes[i] == NO_LETTER &&
+            ((i > 0 && SymbolOf(c.bytes[i - 1]) != LM_BOUNDARY) || (i + 1 < c.length && SymbolOf(c.bytes[i + 1]) != LM_BOUNDARY)))
+            ++r.attached;
         if (symbol == LM_BOUNDARY && b == LM_BOUNDARY) continue;
         r.cost += TrigramCost(a, b, symbol);
         ++r.events;
@@ -56,13 +64,14 @@ std::uint32_t CountInnerCapitals(const unsigned char* sample, std::uint32_t leng
 
 // The score without the word lists, which are costly and only settle close calls.
 SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& candidate) {
-    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0};
+    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0, 0};
     BuildCandidate(sample, length, scheme, candidate);
     r.noLetters = candidate.noLetters;
     WeighLetters(candidate, r);
     r.innerCapitals = CountInnerCapitals(sample, length, scheme);
     r.score = BASELINE * static_cast<std::int32_t>(r.events) - 4 * static_cast<std::int32_t>(r.cost) -
               NO_LETTER_PENALTY * static_cast<std::int32_t>(r.noLetters) -
+              ATTACHED_PENALTY * static_cast<std::int32_t>(r.attached) -
               INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals);
     return r;
 }

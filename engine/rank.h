@@ -20,6 +20,7 @@ struct SchemeRank {
     std::uint32_t events;          // letters and word ends weighed by the letter model
     std::uint32_t cost;            // their cost in bits under the letter model
     std::uint32_t noLetters;       // N of the candidate
+    std::uint32_t attached;        // NO_LETTER bytes next to a letter, as a garbled capital leaves them
     std::uint32_t wordScore;       // S of the candidate against the word lists
     std::uint32_t innerCapitals;   // capitals right after a small letter
 };
@@ -38,11 +39,15 @@ struct Ranking {
     RankRefusal refusal;
 };
 
-// Scheme 4 (no change) is chosen whenever its score is within this many
-// quarter bits of the best: a text that may be right is left as it is.
+// The verdict. Scheme 4 (no change) is chosen whenever its score is within
+// UNCHANGED_TOLERANCE (6 bits) of the best: a text that may be right is left
+// as it is. Any other scheme must lead the best reading whose output differs
+// from its own by at least REQUIRED_LEAD (2 bits), or the ranking refuses with
+// too little evidence. A chosen reading that is no likelier than random
+// letters, or whose letters cost more than 6 bits each on average, is refused
+// as no Russian.
 inline constexpr std::int32_t UNCHANGED_TOLERANCE = 24;
-// Any other scheme must lead the best different reading by at least this much.
-inline constexpr std::int32_t REQUIRED_LEAD = 24;
+inline constexpr std::int32_t REQUIRED_LEAD = 8;
 
 // Ranks the schemes on a sample of at most 128 high-bit bytes (the same sample
 // that DetectScheme takes) and gives the verdict.

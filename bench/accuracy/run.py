@@ -75,13 +75,16 @@ TYPOGRAPHY = set("—–«»“”„‘’…№")
 
 def source_text(window, scheme):
     """The Russian text a sample stands for, or None when the scheme cannot
-    carry it: the tables give ё and Ё back only under a few schemes, so a
-    sample with them is measured under scheme 4 alone."""
+    carry it. Under scheme 4 that is any text Windows-1251 holds. The other
+    schemes carry only the letters А..я (their tables give ё and Ё back under a
+    few schemes only, and no other character above 0x7F), so a sample with
+    anything else is measured under scheme 4 alone."""
     if scheme == 4:
         return window
-    if "ё" in window or "Ё" in window:
+    text = window.translate(PLAIN_TYPOGRAPHY)
+    if any(c >= "\x80" and not ("А" <= c <= "я") for c in text):
         return None
-    return window.translate(PLAIN_TYPOGRAPHY)
+    return text
 
 
 def garble(text, scheme):
