@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "detect.h"
+#include "rank.h"
 
 namespace {
 
@@ -41,6 +42,30 @@ void CheckCandidate(const cyr::Candidate& c, std::uint32_t highBits) {
     FUZZ_CHECK(runs == c.words);
 }
 
+// The second detector ranks every scheme once, best first, and names either
+// the best or the unchanged text, which wins close calls.
+void CheckRanking(const unsigned char* sample, std::uint32_t length) {
+    const cyr::Ranking ranking = cyr::RankSchemes(sample, length);
+    bool seen[cyr::SCHEME_COUNT + 1] = {};
+    for (int i = 0; i < cyr::SCHEME_COUNT; ++i) {
+        const cyr::SchemeRank& r = ranking.ranked[i];
+        FUZZ_CHECK(r.scheme >= 1 && r.scheme <= cyr::SCHEME_COUNT && !seen[r.scheme]);
+        seen[r.scheme] = true;
+        if (i + 1 < cyr::SCHEME_COUNT) {
+            FUZZ_CHECK(r.score >= ranking.ranked[i + 1].score);
+            FUZZ_CHECK(r.margin == r.score - ranking.ranked[i + 1].score);
+        } else {
+            FUZZ_CHECK(r.margin == 0);
+        }
+    }
+    if (ranking.refusal == cyr::RankRefusal::NotRussian) {
+        FUZZ_CHECK(ranking.chosen == 0);
+    } else {
+        FUZZ_CHECK(ranking.chosen == ranking.ranked[0].scheme || ranking.chosen == cyr::SCHEME_UNCHANGED);
+        FUZZ_CHECK(ranking.rival >= 0 && ranking.rival <= cyr::SCHEME_COUNT && ranking.rival != ranking.chosen);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int s = first + 1; s <= cyr::SCHEME_COUNT; ++s)
             if (s != MacPartner(first)) FUZZ_CHECK(trace.schemes[s].verdict == cyr::SchemeVerdict::NotTried);
     }
+
+    CheckRanking(sample.get(), length);
 
     const auto candidate = std::make_unique<cyr::Candidate>();
     for (int s = 1; s <= cyr::SCHEME_COUNT; ++s) {

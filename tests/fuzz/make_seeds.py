@@ -101,6 +101,23 @@ DETECT_FROM_DECODE = [
 ]
 
 
+ABOUT = (
+    "Декодер почты в неверной кодировке.^^Программа восстанавливает текст письма, русские буквы "
+    "которого пришли в неверной кодировке.^^© the cyrdecode developers"
+)
+
+# Zero bytes part the texts; the target cuts them into pieces itself.
+UNSCRAMBLE = {
+    "empty.txt": b"",
+    "seven-texts.txt": b"\0".join([b"Software\\cyrdecode\\CyrDecoder", b"Settings", b"", b"", b"",
+                                    cp1251("О программе"), cp1251(ABOUT)]),
+    "line-breaks.txt": b"a^b\0one two\0one^two\0a~b\0x\r\ny\nz",
+    "runs-on.txt": b"ends in a break^\0ends in a tilde~\0ends in a line feed\n",
+    "end-mark-like.txt": b"ZZZZ and more\0ZZZ",
+    "long-piece.txt": cp1251(LONG).replace(b". ", b".^"),
+}
+
+
 def write(target, files):
     directory = CORPUS / target
     directory.mkdir(parents=True, exist_ok=True)
@@ -114,6 +131,7 @@ def write(target, files):
 def main():
     write("decode", DECODE)
     write("detect", {name: sample_of(DECODE[name]) for name in DETECT_FROM_DECODE})
+    write("unscramble", UNSCRAMBLE)
 
 
 if __name__ == "__main__":
