@@ -1,0 +1,106 @@
+// The real CyrDecoder.exe started as a process of its own and worked from
+// outside, as a user's desktop would.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace program_process {
+
+// The driver is built into the program's folder.
+inline std::string ProgramPath() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string program(path, length);
+    program.resize(program.find_last_of("\\/") + 1);
+    program.append("CyrDecoder.exe");
+    return program;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    std::string caption;
+    HWND found;
+};
+
+inline BOOL CALLBACK MatchWindow(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<WindowSearch*>(search);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != s.processId || !IsWindowVisible(window)) return TRUE;
+    char caption[256] = {};
+    // GetWindowTextA would not ask another process's window.
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption), SMTO_ABORTIFHUNG, 5000,
+                        &length);
+    if (s.caption != caption) return TRUE;
+    s.found = window;
+    return FALSE;
+}
+
+// The process's visible top-level window with this caption, null if none.
+inline HWND FindWindowOf(DWORD processId, const std::string& caption) {
+    WindowSearch search{processId, caption, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Waits for the window to come up; null if it has not after 20 seconds.
+inline HWND AwaitWindow(DWORD processId, const std::string& caption) {
+    for (int i = 0; i < 1000; ++i) {
+        if (const HWND window = FindWindowOf(processId, caption)) return window;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+class Program {
+public:
+    Program() {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = ProgramPath();
+        commandLine.insert(commandLine.begin(), '"');
+        commandLine.push_back('"');
+        started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                  &process_);
+        if (started_) WaitForInputIdle(process_.hProcess, 20000);
+    }
+    ~Program() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return started_; }
+    DWORD Id() const { return process_.dwProcessId; }
+
+    // The exit code once the process has ended, or -1 if it is still running
+    // after 20 seconds.
+    long AwaitExit() const {
+        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+// What another process's control holds.
+inline std::string ControlText(HWND control) {
+    static char buffer[0x8000];
+    DWORD_PTR length = 0;
+    buffer[0] = '\0';
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000,
+                        &length);
+    return std::string(buffer, length);
+}
+
+}  // namespace program_process
