@@ -68,19 +68,25 @@
     remember();
   }
 
-  function table(titles, rows) {
+  // Columns whose values are words are aligned left, numbers right.
+  function table(titles, textColumns, rows) {
     const t = document.createElement('table');
     const head = t.createTHead().insertRow();
-    for (const title of titles) {
+    titles.forEach((title, i) => {
       const th = document.createElement('th');
       th.textContent = title;
+      if (textColumns.includes(i)) th.className = 'text';
       head.append(th);
-    }
+    });
     const body = t.createTBody();
     for (const { cells, className } of rows) {
       const row = body.insertRow();
       if (className) row.className = className;
-      for (const value of cells) row.insertCell().textContent = value;
+      cells.forEach((value, i) => {
+        const cell = row.insertCell();
+        cell.textContent = value;
+        if (textColumns.includes(i)) cell.className = 'text';
+      });
     }
     return t;
   }
@@ -89,7 +95,7 @@
 
   function rankingTable(report) {
     const { places, chosen, rival } = report.ranking;
-    return table(['Место', '№', 'Схема', 'Оценка, бит', 'Отрыв', 'Буквы', 'Цена, бит', 'N', 'S', 'Заглавные внутри'],
+    return table(['Место', '№', 'Схема', 'Оценка, бит', 'Отрыв, бит', 'Буквы', 'Цена, бит', 'N', 'S', 'Заглавные внутри слов'], [2],
       places.map((r, i) => ({
         className: r.number === chosen ? 'chosen' : r.number === rival ? 'rival' : '',
         cells: [i + 1, r.number, r.description, bits(r.score), bits(r.margin), r.events, r.cost, r.noLetters,
@@ -98,7 +104,7 @@
   }
 
   function searchTable(report) {
-    return table(['№', 'Схема', 'N', 'L', 'W', 'S', 'H', 'Итог'],
+    return table(['№', 'Схема', 'N', 'L', 'W', 'S', 'H', 'Итог'], [1, 7],
       report.search.schemes.map((s) => ({
         className: report.scheme && s.number === report.scheme.number ? 'chosen' : s.verdict === 'not-tried' ? 'not-tried' : '',
         cells: [s.number, s.description, s.noLetters, s.length, s.words, s.score, s.hits, VERDICTS[s.verdict]],
@@ -121,7 +127,11 @@
     if (report.ranking) {
       const { places, chosen, rival, lead } = report.ranking;
       if (!places.length) return;
-      if (rival) p('Схема ' + chosen + ' опережает ближайшую схему с другим результатом (' + rival + ') на ' + bits(lead) + ' бит.');
+      if (!chosen) p('Ни одна схема не даёт текста, похожего на русский.');
+      else if (rival) {
+        p('Схема ' + chosen + ' опережает ближайшую схему с другим результатом (' + rival + ') на ' + bits(lead) + ' бит' +
+          (report.refusal ? ': этого мало, чтобы выбрать её.' : '.'));
+      }
       body.append(rankingTable(report));
       p('Оценка — насколько правдоподобнее русский текст, чем случайные буквы; буквы и их цена — по модели сочетаний ' +
         'трёх букв; N — знаки без букв; S — буквы в совпадениях со словарём.');
@@ -216,6 +226,14 @@
   $('try-sample').addEventListener('click', () => {
     hideRefusal();
     replaceText($('help-sample').textContent, true);
+  });
+  // Browsers copy a no-break space as a plain space, but in the sample it is
+  // a letter (CP866 а is byte 0xA0), so the sample is copied as it stands.
+  document.addEventListener('copy', (event) => {
+    const selection = document.getSelection();
+    if (!selection.rangeCount || !$('help-sample').contains(selection.getRangeAt(0).commonAncestorContainer)) return;
+    event.clipboardData.setData('text/plain', String(selection));
+    event.preventDefault();
   });
   $('explain').addEventListener('toggle', explain);
   detector.addEventListener('change', explain);

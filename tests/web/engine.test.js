@@ -60,7 +60,7 @@ const REFUSED = [
   },
   {
     name: 'too little evidence',
-    input: ['щфх жщц фхщ', garble('лес дом', 'koi8-r')],
+    input: ['щфх жщц фхщ', garble('не менее,', 'koi8-r')],
     kind: 'too-little-evidence',
     caption: 'Не удается выполнить расшифровку',
     opening: 'Не удается определить схему перекодировки, поскольку',

@@ -86,19 +86,26 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), LETTER);
     });
 
-    await t.test('decodes the help sample line', async () => {
-      await page.click('#try-sample');
-      assert.equal(await area.inputValue(), garble(SENTENCE, 'ibm866'));
+    await t.test('decodes the help sample line copied from the help', async () => {
+      await page.click('#help-sample');
+      await page.keyboard.press('Control+C');
+      await page.click('#paste');
+      await page.waitForFunction((t) => document.getElementById('text').value === t, garble(SENTENCE, 'ibm866'));
       await page.click('#decode');
       assert.equal(await area.inputValue(), SENTENCE);
       assert.match(await page.textContent('#status'), /схема 7 /);
+    });
+
+    await t.test('puts the help sample into the text area', async () => {
+      await page.click('#try-sample');
+      assert.equal(await area.inputValue(), garble(SENTENCE, 'ibm866'));
     });
 
     const refusals = [
       ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует.'],
       ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет'],
       ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,'],
-      ['two short garbled words', garble('лес дом', 'koi8-r'), CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
+      ['two garbled words read almost equally well two ways', garble('не менее,', 'koi8-r'), CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
     ];
     for (const [name, text, caption, opening] of refusals) {
       await t.test(`refuses ${name} in the page and keeps the text`, async () => {
