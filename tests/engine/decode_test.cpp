@@ -60,9 +60,11 @@ std::vector<DecodeCase> DecodeCases() {
         {"English only", "Plain English, =3D=20=7F escapes of low bytes only.", Refusal::TooFewLetters, 0, ""},
         {"one two-letter word", "See you at " + Text(cyr::Cp1251("да")) + " noon, bye.", Refusal::TooFewLetters, 0, ""},
         {"repeated bytes count once", Text(cyr::Cp1251("ааааа ббббб")), Refusal::TooFewLetters, 0, ""},
-        {"letters under an eighth", Text(cyr::Cp1251("абв")) + std::string(21, '.'), Refusal::TooFewLetters, 0, ""},
+        {"letters under an eighth", Text(cyr::Cp1251("щфх")) + std::string(21, '.'), Refusal::TooFewLetters, 0, ""},
+        {"letters an eighth", Text(cyr::Cp1251("щфх")) + std::string(20, '.'), Refusal::TooLittleEvidence, 0, ""},
         {"no scheme", Text(cyr::Cp1251("щфх жщц фхщ цжф")), Refusal::NoSchemeFound, 0, ""},
         {"too little evidence", Text(cyr::Cp1251("щфх жщц фхщ")), Refusal::TooLittleEvidence, 0, ""},
+        {"escaped, refused", EscapeHighBits(Text(cyr::Cp1251("щфх жщц фхщ цжф"))), Refusal::NoSchemeFound, 0, ""},
         {"escaped, already right", "Re: " + EscapeHighBits(thanks) + " =3D soft=\r\nbreak",
          Refusal::None, 4, "Re: " + thanks + " =3D soft=\r\nbreak"},
         {"quoted-printable KOI8-R", EscapeHighBits(Garble(SENTENCE, 3)), Refusal::None, 3, SENTENCE},
@@ -125,6 +127,8 @@ TEST(CutSample, StartLengthCountsAndWordBoundary) {
         {"cut at a word end", Words(25) + Text(cyr::Cp1251("абв")) + end, {0, 153, 128, 128, 25}, 154, Refusal::None},
         {"cut at the text end", Words(25) + Text(cyr::Cp1251("абв")), {0, 153, 128, 128, 25}, 154, Refusal::None},
         {"leading English", "Hi! " + Words(25) + LongWord(30), {4, 153, 128, 128, 25}, 150, Refusal::None},
+        // One word throughout counts as one word end.
+        {"one long word", LongWord(130), {0, 128, 128, 128, 0}, 108, Refusal::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

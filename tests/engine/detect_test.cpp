@@ -88,6 +88,17 @@ TEST(DetectScheme, RejectionsAndWordCounts) {
         {Text(cyr::Cp1251("ЩФХЖ ЦФХЩ ЦЖФЩ ЖЦЩФ ХЦЖФ")), 4, SchemeVerdict::NoTier, 5},
         {Text(cyr::Cp1251("ЩФХЖ ЦФХЩ ЦЖФЩ ЖЦЩФ ХЦЖФ")), 17, SchemeVerdict::NoLetters, 0},
         {std::string(10, '\x97'), 17, SchemeVerdict::NoTier, 1},
+        // Each tier just held and just missed (S, H, W, L): 8 × 3 > 23 and 3 + 2 > 4, then L = 24.
+        {Text(cyr::Cp1251("я в с щфхцжшщфхцжшщфхц")), 4, SchemeVerdict::Tier1, 4},
+        {Text(cyr::Cp1251("я в с щфхцжшщфхцжшщфхцж")), 4, SchemeVerdict::NoTier, 4},
+        // 4 × 5 > 19 and 2 × 5 > 8 while 5 + 3 > 8 fails, then L = 20; W = 7 or 2 × 4 = 8 are out.
+        {Text(cyr::Cp1251("я в с к у щф щф щф")), 4, SchemeVerdict::Tier2, 8},
+        {Text(cyr::Cp1251("я в с к у щф щф щфх")), 4, SchemeVerdict::NoTier, 8},
+        {Text(cyr::Cp1251("я в с к щ ф х")), 4, SchemeVerdict::NoTier, 7},
+        {Text(cyr::Cp1251("да да да да щ ф х ц")), 4, SchemeVerdict::NoTier, 8},
+        // 5 × 1 > 4, then L = 5.
+        {Text(cyr::Cp1251("вщф")), 4, SchemeVerdict::Tier3, 1},
+        {Text(cyr::Cp1251("вщфх")), 4, SchemeVerdict::NoTier, 1},
     };
     for (const auto& c : cases) {
         cyr::DetectTrace trace{};
