@@ -94,6 +94,12 @@ bool WorkingStream::FeedUtf8(const unsigned char* input, std::size_t length, Wor
             while (i < end && input[i] < 0x80) converted_[convertedCount_++] = input[i++];
             continue;
         }
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < length && (input[i + 1] & 0xC0) == 0x80) {
+            // Two bytes, as every Cyrillic letter takes.
+            Take(static_cast<char32_t>(((lead & 0x1F) << 6) | (input[i + 1] & 0x3F)), input + i, 2, sink);
+            i += 2;
+            continue;
+        }
         char32_t codePoint = 0;
         const int size = DecodeUtf8(input + i, length - i, codePoint);
         if (size == 0) {

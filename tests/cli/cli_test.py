@@ -70,6 +70,7 @@ FILES = {
     "big": BIG,
     # A plain prefix longer than what is kept in memory before the decision.
     "long_prefix": b"plain ascii line\n" * 700_000 + KOI8,
+    "long_prefix_utf8": b"plain ascii line\n" * 700_000 + as_utf8(KOI8),
 }
 
 CASES = [
@@ -91,6 +92,10 @@ CASES = [
     ("interior NUL bytes are kept", [], KOI8[:20] + b"\0" + KOI8[20:] + b"\0", 0, RIGHT[:20] + b"\0" + RIGHT[20:] + b"\0", b""),
     ("longer than 32767 bytes, decoded whole", ["{big}"], b"", 0, BIG.decode("koi8_r").encode("cp1251"), b""),
     ("plain prefix held in a scratch file", ["{long_prefix}"], b"", 0, FILES["long_prefix"][:-len(KOI8)] + RIGHT, b""),
+    ("plain prefix in a scratch file, then UTF-8", ["{long_prefix_utf8}"], b"", 0,
+     FILES["long_prefix"][:-len(KOI8)] + SENTENCE.encode(), b""),
+    ("a sample stretched past 8 bytes a letter is refused, however long", [], b"\xe0" + b" x" * 3000 + KOI8 * 4, 1,
+     b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
     ("--detect", ["--detect"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
     ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"7\tCP866 read as Windows-1251\n", b""),
     ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
