@@ -1,12 +1,14 @@
 // The C functions the page calls. Text crosses as UTF-8 in buffers of this
-// module: the page writes its text into cyr_input's buffer and reads results
-// from cyr_output / cyr_string; every call overwrites what the last one left.
+// module: the page writes its text into cyr_input's buffer and reads the
+// result at cyr_output and the fixed texts from the functions that return
+// them; every call overwrites what the last one left.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "codepage.h"
 #include "cp1251_text.h"
+#include "cp1251_utf8.h"
 #include "decode.h"
 #include "escapes.h"
 #include "help_text.h"
@@ -49,15 +51,13 @@ cyr::DecodeOutcome Choose(int detector) {
     return cyr::ChooseScheme(text.bytes.data(), textLength, &trace);
 }
 
+// A zero-terminated Windows-1251 text as UTF-8, valid until the next call.
 const char* AsUtf8(const char* cp1251) {
-    static Cp1251Text converted;
     static std::vector<unsigned char> utf8;
-    converted.bytes.clear();
-    converted.passed.clear();
-    for (const char* p = cp1251; *p; ++p) converted.bytes.push_back(static_cast<unsigned char>(*p));
-    utf8.clear();
-    cyr::web::ToUtf8(converted, converted.bytes.size(), utf8);
-    utf8.push_back(0);
+    const std::size_t length = std::strlen(cp1251);
+    utf8.resize(length * cyr::cli::UTF8_PER_CP1251 + 1);
+    const std::size_t written = cyr::cli::Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(cp1251), length, utf8.data());
+    utf8[written] = 0;
     return reinterpret_cast<const char*>(utf8.data());
 }
 
@@ -85,7 +85,6 @@ int cyr_decode(std::size_t length, int detector) {
     lastScheme = outcome.scheme;
     if (outcome.refusal != cyr::Refusal::None) return static_cast<int>(outcome.refusal);
     cyr::ApplyScheme(text.bytes.data(), textLength, outcome.scheme);
-    output.clear();
     cyr::web::ToUtf8(text, textLength - 1, output);
     return 0;
 }
