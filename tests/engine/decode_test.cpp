@@ -50,7 +50,7 @@ struct DecodeCase {
     std::string in;
     Refusal refusal;
     int scheme;
-    std::string out;  // on a refusal the text stays as it came
+    std::string out;  // the decoded text; on a refusal the buffer must stay as it came
 };
 
 std::vector<DecodeCase> DecodeCases() {
@@ -177,20 +177,22 @@ TEST(ChooseScheme, PrefixDecidesAsTheWholeText) {
 struct MessageCase {
     Refusal refusal;
     std::size_t captionSize, textSize;
-    unsigned char textFirst, textLast;
+    unsigned char captionFirst, captionLast, textFirst, textLast;
 };
 
 TEST(MessageFor, CaptionsAndTextsInWindows1251) {
     const MessageCase cases[] = {
-        {Refusal::EmptyText, 17, 142, 0xD2, '.'},
-        {Refusal::TooFewLetters, 32, 945, 0xC2, '.'},
-        {Refusal::NoSchemeFound, 32, 312, 0xCD, '.'},
-        {Refusal::TooLittleEvidence, 32, 697, 0xCD, '.'},
+        {Refusal::EmptyText, 17, 142, 0xCE, 0xF2, 0xD2, '.'},
+        {Refusal::TooFewLetters, 32, 945, 0xCD, 0xF3, 0xC2, '.'},
+        {Refusal::NoSchemeFound, 32, 312, 0xCD, 0xF3, 0xCD, '.'},
+        {Refusal::TooLittleEvidence, 32, 697, 0xCD, 0xF3, 0xCD, '.'},
     };
     for (const auto& c : cases) {
         const auto& expected = oracle::REFUSAL_MESSAGES[static_cast<int>(c.refusal) - 1];
         ASSERT_EQ(expected.captionSize, c.captionSize);
         ASSERT_EQ(expected.textSize, c.textSize);
+        ASSERT_EQ(expected.caption[0], c.captionFirst);
+        ASSERT_EQ(expected.caption[c.captionSize - 1], c.captionLast);
         ASSERT_EQ(expected.text[0], c.textFirst);
         ASSERT_EQ(expected.text[c.textSize - 1], c.textLast);
         const cyr::RefusalMessage got = cyr::MessageFor(c.refusal);

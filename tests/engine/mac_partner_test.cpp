@@ -85,7 +85,7 @@ TEST(MacPartner, CapitalsDecideBetweenPartners) {
     }
 }
 
-TEST(MacPartner, GreetingIsRejectedUnchangedForItsCapitals) {
+TEST(MacPartner, GreetingIsRejectedAsWindows1251ForItsCapitals) {
     const std::string garbled = Garble(GREETING, 14);
     cyr::DetectTrace trace{};
     EXPECT_EQ(cyr::DetectScheme(cyr_test::Bytes(garbled), cyr_test::Length(garbled), &trace), 14);
