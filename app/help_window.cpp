@@ -39,8 +39,11 @@ void OnInit(HWND window) {
     MoveWindow(window, box.x, box.y, box.width, box.height, FALSE);
 }
 
+// A size message that came before the controls exist would find nothing to
+// lay out, and posting to a null window would post to the thread.
 void OnSize(HWND window, WPARAM kind, LPARAM size) {
     const HWND edit = GetDlgItem(window, IDC_HELP_TEXT);
+    if (!edit) return;
     MoveWindow(edit, 0, 0, LOWORD(size), HIWORD(size), TRUE);
     InvalidateRect(window, nullptr, TRUE);
     if (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED) PostNoSelection(edit);
