@@ -28,8 +28,9 @@ void DetectionSink::Foreign(const unsigned char*, std::size_t) {
     Working(&separator, 1);
 }
 
-DecodeOutcome Decide(DetectionSink& sink, bool atEnd, DetectTrace* trace) {
+DecodeOutcome Decide(DetectionSink& sink, bool atEnd, Method method, DetectTrace* trace, Ranking* ranking) {
     if (atEnd && !sink.done) sink.text[sink.length++] = 0;
+    if (method == Method::Ranked) return ChooseSchemeRanked(sink.text, sink.length, ranking);
     return ChooseScheme(sink.text, sink.length, trace);
 }
 

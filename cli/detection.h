@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "decode.h"
+#include "rank.h"
 #include "working_stream.h"
 
 namespace cyr::cli {
@@ -31,8 +32,12 @@ private:
     std::uint32_t highBits_ = 0;
 };
 
+// Which detector decides: the Decode command's own, or the ranking of all schemes.
+enum class Method { Spec, Ranked };
+
 // Decides on what the sink holds; `atEnd` says the whole input has been read,
-// and the text's terminating zero is then added to it.
-DecodeOutcome Decide(DetectionSink& sink, bool atEnd, DetectTrace* trace);
+// and the text's terminating zero is then added to it. The trace is filled
+// under Method::Spec, the ranking under Method::Ranked; both are optional.
+DecodeOutcome Decide(DetectionSink& sink, bool atEnd, Method method, DetectTrace* trace, Ranking* ranking);
 
 }  // namespace cyr::cli

@@ -42,17 +42,30 @@ void ExplainPartner(std::FILE* out, const DetectTrace& trace, int chosen) {
                      trace.counterEvidence, chosen, chosen == partner ? "taken" : "kept");
 }
 
-}  // namespace
-
-void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrace& trace, DecodeOutcome outcome) {
+// Prints the sample line; false when the text is empty and there is none.
+bool ExplainSample(std::FILE* out, const DetectionSink& held) {
     Sample sample{};
-    if (PrepareSample(held.text, held.length, sample) == Refusal::EmptyText) {
-        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
-        return;
-    }
+    if (PrepareSample(held.text, held.length, sample) == Refusal::EmptyText) return false;
     const unsigned long long start = held.dropped + sample.start;
     std::fprintf(out, "sample: %zu bytes from offset %llu of the working text, %u high-bit bytes, %u letters, %u word ends\n",
                  sample.length, start, sample.highBits, sample.letters, sample.wordEnds);
+    return true;
+}
+
+void ExplainResult(std::FILE* out, DecodeOutcome outcome, const char* refusal) {
+    if (outcome.refusal != Refusal::None)
+        std::fprintf(out, "result: refused: %s\n", refusal);
+    else
+        std::fprintf(out, "result: scheme %d, %s\n", outcome.scheme, SCHEME_CHAINS[outcome.scheme].description);
+}
+
+}  // namespace
+
+void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrace& trace, DecodeOutcome outcome) {
+    if (!ExplainSample(out, held)) {
+        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
+        return;
+    }
     for (int s = 1; s <= SCHEME_COUNT; ++s) {
         const SchemeTrace& t = trace.schemes[s];
         if (t.verdict == SchemeVerdict::NotTried || s == trace.macPartner) continue;
@@ -60,10 +73,31 @@ void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrac
                      t.hits, VerdictText(t.verdict));
     }
     if (trace.macPartner) ExplainPartner(out, trace, outcome.scheme);
-    if (outcome.refusal != Refusal::None)
+    ExplainResult(out, outcome, RefusalText(outcome.refusal));
+}
+
+void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ranking, DecodeOutcome outcome) {
+    // The front refused before anything was ranked.
+    if (!ExplainSample(out, held) || outcome.refusal == Refusal::EmptyText || outcome.refusal == Refusal::TooFewLetters) {
         std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
+        return;
+    }
+    std::fprintf(out, "ranking (scores in quarter bits; events and cost in bits of the letter model):\n");
+    for (int i = 0; i < SCHEME_COUNT; ++i) {
+        const SchemeRank& r = ranking.ranked[i];
+        std::fprintf(out, "%2d. scheme %2d: score %6d, margin %5d: events=%u cost=%u N=%u beside letters=%u S=%u inner capitals=%u\n",
+                     i + 1, r.scheme, r.score, r.margin, r.events, r.cost, r.noLetters, r.attached, r.wordScore,
+                     r.innerCapitals);
+    }
+    if (ranking.chosen)
+        std::fprintf(out, "chosen: scheme %d, %d ahead of scheme %d, the best reading that differs from it\n", ranking.chosen,
+                     ranking.lead, ranking.rival);
+    char reason[160];
+    if (ranking.refusal == RankRefusal::TooLittleEvidence)
+        std::snprintf(reason, sizeof reason, "too little evidence (a lead of %d is needed)", REQUIRED_LEAD);
     else
-        std::fprintf(out, "result: scheme %d, %s\n", outcome.scheme, SCHEME_CHAINS[outcome.scheme].description);
+        std::snprintf(reason, sizeof reason, "no scheme reads as Russian");
+    ExplainResult(out, outcome, reason);
 }
 
 void ExplainGivenScheme(std::FILE* out, int scheme) {

@@ -10,6 +10,10 @@ namespace cyr::cli {
 
 void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrace& trace, DecodeOutcome outcome);
 
+// The same under --method=ranked: every scheme in the ranking's order with its
+// measures, score and margin, and the verdict.
+void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ranking, DecodeOutcome outcome);
+
 void ExplainGivenScheme(std::FILE* out, int scheme);
 
 }  // namespace cyr::cli

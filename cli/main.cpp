@@ -103,7 +103,7 @@ struct Job {
 }
 
 // Reads and holds input until the scheme can be decided, and decides.
-DecodeOutcome DecideOnInput(Job& job, DetectionSink& detection, DetectTrace* trace) {
+DecodeOutcome DecideOnInput(Job& job, DetectionSink& detection, Method method, DetectTrace* trace, Ranking* ranking) {
     WorkingStream stream(job.charset);
     const bool replayed = job.held.Replay([&](const unsigned char* bytes, std::size_t length) {
         if (!stream.Feed(bytes, length, detection)) InvalidUtf8(job, stream);
@@ -117,7 +117,7 @@ DecodeOutcome DecideOnInput(Job& job, DetectionSink& detection, DetectTrace* tra
         if (!stream.Feed(job.in.buffer.get(), got, detection)) InvalidUtf8(job, stream);
     }
     if (!detection.done && !stream.Finish(detection)) InvalidUtf8(job, stream);
-    return Decide(detection, true, trace);
+    return Decide(detection, true, method, trace, ranking);
 }
 
 // Recodes the held input and then the rest, piece by piece.
@@ -151,7 +151,9 @@ int Run(const Options& options) {
     }
     static DetectionSink detection;
     DetectTrace trace{};
-    const DecodeOutcome outcome = DecideOnInput(job, detection, options.explain ? &trace : nullptr);
+    Ranking ranking{};
+    const DecodeOutcome outcome = DecideOnInput(job, detection, options.method, options.explain ? &trace : nullptr,
+                                                options.explain ? &ranking : nullptr);
     if (outcome.refusal != Refusal::None) {
         PrintRefusal(outcome.refusal);
     } else if (options.detect) {
@@ -161,7 +163,8 @@ int Run(const Options& options) {
     } else {
         Recode(job, outcome.scheme);
     }
-    if (options.explain) ExplainDecision(stderr, detection, trace, outcome);
+    if (options.explain && options.method == Method::Ranked) ExplainRanking(stderr, detection, ranking, outcome);
+    else if (options.explain) ExplainDecision(stderr, detection, trace, outcome);
     return outcome.refusal == Refusal::None ? 0 : 1;
 }
 

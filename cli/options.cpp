@@ -20,6 +20,10 @@ const char USAGE[] =
     "                         0x7F, else cp1251\n"
     "  -d, --detect           print the scheme that would be applied and decode nothing\n"
     "  -s, --scheme=N         apply scheme N (1..17) without detection\n"
+    "  -m, --method=METHOD    how the scheme is found: spec (the default, as the Windows\n"
+    "                         program does: the first scheme whose reading passes) or\n"
+    "                         ranked (every scheme scored by a model of Russian, the best\n"
+    "                         taken if it is clearly ahead)\n"
     "  -e, --explain          then print on standard error how each scheme was judged\n"
     "  -h, --help             print this help and exit\n"
     "  -V, --version          print the version and exit\n"
@@ -57,6 +61,13 @@ bool ApplyScheme(Options& o, const char* value, std::string& error) {
     return true;
 }
 
+bool ApplyMethod(Options& o, const char* value, std::string& error) {
+    if (std::strcmp(value, "spec") == 0) o.method = Method::Spec;
+    else if (std::strcmp(value, "ranked") == 0) o.method = Method::Ranked;
+    else error = std::string("invalid method '") + value + "' (spec or ranked)";
+    return error.empty();
+}
+
 bool ApplyDetect(Options& o, const char*, std::string&) { return o.detect = true; }
 bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = true; }
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
@@ -66,6 +77,7 @@ constexpr OptionSpec OPTIONS[] = {
     {'c', "charset", true, ApplyCharset},
     {'d', "detect", false, ApplyDetect},
     {'s', "scheme", true, ApplyScheme},
+    {'m', "method", true, ApplyMethod},
     {'e', "explain", false, ApplyExplain},
     {'h', "help", false, ApplyHelp},
     {'V', "version", false, ApplyVersion},

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "detection.h"
 #include "working_stream.h"
 
 namespace cyr::cli {
@@ -12,6 +13,7 @@ namespace cyr::cli {
 struct Options {
     std::optional<Charset> charset;  // empty: decided from the input
     int scheme = 0;                  // 1..17 given with --scheme, else 0
+    Method method = Method::Spec;
     bool detect = false;
     bool explain = false;
     bool help = false;

@@ -1,9 +1,10 @@
 // Runs both detectors on many samples and says, for each, whether the text came
 // back exactly. Reads lines "GARBLED EXPECTED" (Windows-1251 bytes in hex) and
 // writes one line per sample:
-//   SPEC SPEC_OK RANKED RANKED_OK
+//   SPEC SPEC_OK RANKED RANKED_OK ALONE ALONE_OK
 // where SPEC and RANKED are the scheme chosen or a refusal (-1 empty text,
-// -2 too few letters, -3 no scheme found, -4 too little evidence). With
+// -2 too few letters, -3 no scheme found, -4 too little evidence), and ALONE
+// is what the ranking gives where the front refused too few letters. With
 // --features, seventeen groups "EVENTS COST N S CAPITALS SAME OK ATTACHED" follow, one
 // per scheme in number order: the ranking's measures (S for every scheme, not
 // only those close enough to the best to be scored), the lowest scheme whose
@@ -67,7 +68,16 @@ int main(int argc, char** argv) {
         const int spec = Kind(cyr::ChooseScheme(text.data(), text.size()));
         cyr::Ranking ranking{};
         const int ranked = Kind(cyr::ChooseSchemeRanked(text.data(), text.size(), &ranking));
-        std::printf("%d %d %d %d", spec, Repairs(text, expected, spec), ranked, Repairs(text, expected, ranked));
+        // What the ranking alone makes of a sample the front refuses for too
+        // few letters per word (such samples are short, so the cut is the sample).
+        int alone = ranked;
+        if (ranked == -2) {
+            const cyr::Sample cut = cyr::CutSample(text.data(), text.size());
+            const cyr::Ranking r = cyr::RankSchemes(text.data() + cut.start, static_cast<std::uint32_t>(cut.length));
+            alone = r.refusal == cyr::RankRefusal::None ? r.chosen : r.refusal == cyr::RankRefusal::NotRussian ? -3 : -4;
+        }
+        std::printf("%d %d %d %d %d %d", spec, Repairs(text, expected, spec), ranked, Repairs(text, expected, ranked),
+                    alone, Repairs(text, expected, alone));
         if (features) {
             cyr::Sample sample{};
             const bool cut = cyr::PrepareSample(text.data(), text.size(), sample) == cyr::Refusal::None;

@@ -237,13 +237,14 @@ def main():
 
     cells = {}
     for k, ((scheme, length, window, _, _), fields) in enumerate(zip(samples, results)):
-        spec, spec_ok, ranked, ranked_ok = (int(x) for x in fields[:4])
-        cell = cells.setdefault((scheme, length), {"n": 0, "spec": 0, "ranked": 0, "spec_refused": 0,
+        spec, spec_ok, ranked, ranked_ok, _, alone_ok = (int(x) for x in fields[:6])
+        cell = cells.setdefault((scheme, length), {"n": 0, "spec": 0, "ranked": 0, "alone": 0, "spec_refused": 0,
                                                    "ranked_refused": 0, "spec_changed": 0, "ranked_changed": 0,
                                                    "typo": 0, "typo_spec_changed": 0, "typo_ranked_changed": 0})
         cell["n"] += 1
         cell["spec"] += spec_ok
         cell["ranked"] += ranked_ok
+        cell["alone"] += alone_ok
         cell["spec_refused"] += spec < 0
         cell["ranked_refused"] += ranked < 0
         if scheme == 4:
@@ -274,6 +275,11 @@ def main():
             row.append(f"{share(sum(c['spec'] for c in group), n)} / "
                        f"{share(sum(c['ranked'] for c in group), n)}")
         rows.append(row)
+    row = ["all, ranking without the front's letters-per-word refusal"]
+    for length in LENGTHS:
+        group = [cells[s, length] for s in CHAINS if (s, length) in cells]
+        row.append(share(sum(c["alone"] for c in group), sum(c["n"] for c in group)))
+    rows.append(row)
     table("Repaired exactly, % (Decode command's detector / ranked detector):", rows, header)
 
     rows = []
@@ -298,8 +304,9 @@ def main():
         return
     repaired, names = ask_others(samples)
     rows = []
+    detectors = ["Decode command", "ranked", "ranked, no letters-per-word refusal"] + names
     for scheme in SINGLE_MISREADS:
-        for name in ["Decode command", "ranked"] + names:
+        for name in detectors:
             row = [scheme, name]
             for length in LENGTHS:
                 members = [k for k, s in enumerate(samples) if s[0] == scheme and s[1] == length]
@@ -307,11 +314,13 @@ def main():
                     hits = sum(int(results[k][1]) for k in members)
                 elif name == "ranked":
                     hits = sum(int(results[k][3]) for k in members)
+                elif name.startswith("ranked,"):
+                    hits = sum(int(results[k][5]) for k in members)
                 else:
                     hits = sum(1 for k in members if repaired.get((name, k)))
                 row.append(share(hits, len(members)))
             rows.append(row)
-    for name in ["Decode command", "ranked"] + names:
+    for name in detectors:
         row = ["3, 4, 7, 12, 14", name]
         for length in LENGTHS:
             members = [k for k, s in enumerate(samples) if s[0] in SINGLE_MISREADS and s[1] == length]
@@ -319,6 +328,8 @@ def main():
                 hits = sum(int(results[k][1]) for k in members)
             elif name == "ranked":
                 hits = sum(int(results[k][3]) for k in members)
+            elif name.startswith("ranked,"):
+                hits = sum(int(results[k][5]) for k in members)
             else:
                 hits = sum(1 for k in members if repaired.get((name, k)))
             row.append(share(hits, len(members)))
