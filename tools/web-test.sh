@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page into build/web/site and tests it: the WebAssembly engine
-# under node, then the page in Debian's Chromium driven by playwright-core.
+# under node (beside the native command-line tool), then the page in Debian's
+# Chromium driven by playwright-core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,5 +20,10 @@ if ((size >= 300)); then
   echo "the page folder must stay under 300 KiB" >&2
   exit 1
 fi
+
+# The page must convert exactly as the command line does; the tests compare them.
+cmake --preset native >/dev/null
+cmake --build --preset native --target cyrdecode -j "$(nproc)"
+export CYR_CLI=$PWD/build/native/cli/cyrdecode
 
 NODE_PATH="$PWD/web/node_modules:$NODE_PATH" node --test tests/web/engine.test.js tests/web/page.test.js

@@ -4,6 +4,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const { garble, encode, quotedPrintable, loadEngine } = require('./support.js');
 
 const DETECTOR_ORDERED = 0;
@@ -141,4 +142,37 @@ test('the WebAssembly engine', async (t) => {
     assert.ok(about.caption.length > 0 && about.caption.length < 64);
     assert.ok(about.body.length > about.caption.length);
   });
+});
+
+// Texts whose conversion is easy to get wrong: characters without a
+// Windows-1251 byte inside words and escapes, the byte that carries them,
+// no-break spaces, line ends, and Russian only after a long English start.
+const CONVERSIONS = [
+  garble('Спасибо за ваше письмо, ответ будет завтра', 'koi8-r').replace(/ /g, '\u2603'),
+  quotedPrintable('Спасибо за ваше письмо', 'koi8-r').replace('=', '=\u2603') + ' =E😀0 =\u001aE0 \u001a',
+  garble('Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.', 'ibm866'),
+  'Ёлки, «ёжик» — №5, € и ещё что-то: всё работает\r\n中文 ä\r\n',
+  'English words only, '.repeat(300) + garble('а в конце русский текст письма, который надо прочесть', 'koi8-r'),
+  ...DECODED.map((c) => c.input),
+  ...REFUSED.map((c) => c.input[0]),
+];
+
+// The command-line tool built natively, when there is one to compare with.
+const CLI = process.env.CYR_CLI;
+
+test('agrees with the command line in utf-8 mode', { skip: !CLI && 'CYR_CLI names no cyrdecode to compare with' }, async () => {
+  const engine = await loadEngine();
+  for (const input of CONVERSIONS) {
+    const run = spawnSync(CLI, ['--charset=utf-8'], { input: Buffer.from(input, 'utf8') });
+    const web = engine.decode(input, DETECTOR_ORDERED);
+    if (web.refusal) {
+      assert.equal(run.status, 1, input);
+      // The command line ends its lines with LF alone.
+      const message = `${web.refusal.caption}\n${web.refusal.text}\n`.replace(/\r\n/g, '\n');
+      assert.equal(run.stderr.toString('utf8'), message, input);
+    } else {
+      assert.equal(run.status, 0, input);
+      assert.equal(web.text, run.stdout.toString('utf8'), input);
+    }
+  }
 });
