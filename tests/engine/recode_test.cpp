@@ -121,6 +121,27 @@ TEST(ApplyScheme, RecodesHighBitBytesOnlyAndEveryOneAsRecodeByte) {
     }
 }
 
+// Long buffers may be recoded many bytes at a time: every start and length
+// must still give what RecodeByte gives, and nothing past the end changes.
+TEST(ApplyScheme, AnyStartAndLength) {
+    unsigned char source[300];
+    for (std::size_t i = 0; i < sizeof source; ++i) source[i] = static_cast<unsigned char>(i * 167 + 13);
+    for (const int scheme : {3, 9, 14}) {
+        for (std::size_t start = 0; start < 3; ++start) {
+            for (std::size_t length = 0; length + start <= 260; ++length) {
+                unsigned char buffer[sizeof source];
+                std::memcpy(buffer, source, sizeof source);
+                cyr::ApplyScheme(buffer + start, length, scheme);
+                for (std::size_t i = 0; i < sizeof source; ++i) {
+                    const bool inside = i >= start && i < start + length && source[i] >= 0x80;
+                    ASSERT_EQ(buffer[i], inside ? cyr::RecodeByte(source[i], scheme) : source[i])
+                        << "scheme " << scheme << ", start " << start << ", length " << length << ", at " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(ApplyScheme, ZeroByteDoesNotEndTheWorkAndLengthIsKept) {
     unsigned char buffer[] = {0xF0, 0x00, 0xD2, 0xC9, 0xF0};
     cyr::ApplyScheme(buffer, 4, 3);
