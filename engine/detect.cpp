@@ -1,5 +1,7 @@
 #include "detect.h"
 
+#include <cstring>
+
 #include "word_lists.h"
 
 namespace cyr {
@@ -13,24 +15,55 @@ void Append(Candidate& c, unsigned char b) {
     if (c.length < CANDIDATE_CAPACITY) c.bytes[c.length++] = b;
 }
 
-// One entry of a word list: its bytes and length.
+// The entries of a word list, found once at compile time so that scoring a
+// word does not parse the list again.
 struct Entry {
-    const unsigned char* bytes;
-    std::uint32_t length;
+    std::uint16_t offset;
+    std::uint8_t length;
 };
 
-// Calls visit(entry) for every entry of a list in stored order; stops early
-// when visit returns true.
-template <typename List, typename Visit>
-void ForEachEntry(const List& list, Visit visit) {
-    const auto* p = reinterpret_cast<const unsigned char*>(list.c_str());
-    while (*p == ' ') ++p;  // the leading space of ENDINGS
-    while (*p != 0) {
-        const unsigned char* start = p;
-        while (*p > 0x20) ++p;
-        if (visit(Entry{start, static_cast<std::uint32_t>(p - start)})) return;
-        while (*p == ' ') ++p;
+struct ListIndex {
+    Entry entries[128];
+    std::uint32_t count;
+};
+
+template <typename List>
+consteval ListIndex IndexList(const List& list) {
+    ListIndex index{};
+    std::size_t p = 0;
+    while (list.bytes[p] == ' ') ++p;  // the leading space of ENDINGS
+    while (list.bytes[p] != 0) {
+        const std::size_t start = p;
+        while (static_cast<unsigned char>(list.bytes[p]) > 0x20) ++p;
+        index.entries[index.count++] = Entry{static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(p - start)};
+        while (list.bytes[p] == ' ') ++p;
     }
+    return index;
+}
+
+struct WordList {
+    const unsigned char* bytes;
+    const ListIndex& index;
+};
+
+constexpr ListIndex WHOLE_WORDS_INDEX = IndexList(WHOLE_WORDS);
+constexpr ListIndex PREFIXES_INDEX = IndexList(PREFIXES);
+constexpr ListIndex STEMS_INDEX = IndexList(STEMS);
+constexpr ListIndex ENDINGS_INDEX = IndexList(ENDINGS);
+
+// Calls visit(bytes, length) for every entry of a list in stored order; stops
+// early when visit returns true.
+template <typename Visit>
+void ForEachEntry(const WordList& list, Visit visit) {
+    for (std::uint32_t i = 0; i < list.index.count; ++i) {
+        const Entry e = list.index.entries[i];
+        if (visit(list.bytes + e.offset, std::uint32_t{e.length})) return;
+    }
+}
+
+template <typename List>
+WordList ListOf(const List& list, const ListIndex& index) {
+    return {reinterpret_cast<const unsigned char*>(list.c_str()), index};
 }
 
 bool Equal(const unsigned char* a, const unsigned char* b, std::uint32_t n) {
@@ -41,8 +74,8 @@ bool Equal(const unsigned char* a, const unsigned char* b, std::uint32_t n) {
 
 void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total) {
     bool whole = false;
-    ForEachEntry(WHOLE_WORDS, [&](Entry e) {
-        whole = e.length == length && Equal(e.bytes, word, length);
+    ForEachEntry(ListOf(WHOLE_WORDS, WHOLE_WORDS_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+        whole = size == length && Equal(entry, word, length);
         return whole;
     });
     if (whole) {
@@ -52,8 +85,8 @@ void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total
     }
 
     std::uint32_t longestPrefix = 0;
-    ForEachEntry(PREFIXES, [&](Entry e) {
-        if (e.length < length && e.length > longestPrefix && Equal(e.bytes, word, e.length)) longestPrefix = e.length;
+    ForEachEntry(ListOf(PREFIXES, PREFIXES_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+        if (size < length && size > longestPrefix && Equal(entry, word, size)) longestPrefix = size;
         return false;
     });
     if (longestPrefix) {
@@ -62,11 +95,13 @@ void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total
     }
 
     // A stem is tried only where its first letter first occurs in the word.
-    ForEachEntry(STEMS, [&](Entry e) {
-        std::uint32_t at = 0;
-        while (at < length && word[at] != e.bytes[0]) ++at;
-        if (at + e.length < length && Equal(e.bytes, word + at, e.length)) {
-            total.score += e.length;
+    std::uint8_t firstAt[256];
+    std::memset(firstAt, 0xFF, sizeof firstAt);
+    for (std::uint32_t at = length; at-- > 0;) firstAt[word[at]] = static_cast<std::uint8_t>(at);
+    ForEachEntry(ListOf(STEMS, STEMS_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+        const std::uint32_t at = firstAt[entry[0]];
+        if (at + size < length && Equal(entry, word + at, size)) {
+            total.score += size;
             total.hits += 1;
         }
         return false;
@@ -74,13 +109,13 @@ void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total
 
     // The first ending that fits wins, unless the letter before it doubles its
     // first two letters (яя, ее, юю, нно after one more of that letter).
-    ForEachEntry(ENDINGS, [&](Entry e) {
-        if (e.length >= length) return false;
-        const unsigned char* tail = word + (length - e.length);
-        if (!Equal(e.bytes, tail, e.length)) return false;
+    ForEachEntry(ListOf(ENDINGS, ENDINGS_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+        if (size >= length) return false;
+        const unsigned char* tail = word + (length - size);
+        if (!Equal(entry, tail, size)) return false;
         const unsigned char before = tail[-1];
-        if (before == e.bytes[0] && before == e.bytes[1]) return false;
-        total.score += e.length;
+        if (before == entry[0] && before == entry[1]) return false;
+        total.score += size;
         total.hits += 1;
         return true;
     });
