@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "decode.h"
+#include "escape_rule.h"
 #include "escapes.h"
 #include "random.h"
 #include "recode.h"
@@ -15,32 +16,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-int HexDigit(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The escape rule as stated, byte by byte: after each byte appended to the
-// working copy, its last three bytes are =, a digit 8..F and any hex digit.
-Bytes UndoEscapesByRule(const unsigned char* text, std::size_t length, std::size_t& escapes) {
-    Bytes work;
-    escapes = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        work.push_back(text[i]);
-        const std::size_t n = work.size();
-        if (n < 3 || work[n - 3] != '=') continue;
-        const int high = HexDigit(work[n - 2]), low = HexDigit(work[n - 1]);
-        if (high < 8 || low < 0) continue;
-        work.resize(n - 3);
-        work.push_back(static_cast<unsigned char>(high * 16 + low));
-        ++escapes;
-    }
-    work.push_back(0);
-    return work;
-}
 
 bool SameOutcome(cyr::DecodeOutcome a, cyr::DecodeOutcome b) {
     return a.refusal == b.refusal && (a.refusal != cyr::Refusal::None || a.scheme == b.scheme);
@@ -129,8 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (length < size && length < cyr::TEXT_CAPACITY && data[length] != 0) ++length;
     fuzz::InputRandom random(data, size);
 
-    std::size_t escapes = 0;
-    const Bytes work = UndoEscapesByRule(data, length, escapes);
+    Bytes work;
+    const std::size_t escapes = fuzz::AppendUndoingEscapes(work, data, length);
+    work.push_back(0);
     FUZZ_CHECK(work.size() == length + 1 - 2 * escapes);
     CheckStreaming(data, length, work, random);
     CheckApplyScheme(work, random);

@@ -118,6 +118,30 @@ UNSCRAMBLE = {
 }
 
 
+def utf8(text):
+    return text.encode("utf-8")
+
+
+UTF8 = {
+    "empty.txt": b"",
+    "letter.txt": utf8(LETTER),
+    "koi8r-shown-as-cp1251.txt": garble(LETTER, "koi8_r").decode("cp1251").encode("utf-8"),
+    "foreign-characters.txt": utf8("Проверка ✓ 中文 😀 — «кавычки» №5 €"),
+    "foreign-breaks-escape.txt": utf8("=E✓0 =E0=e0=Ea ==E0 =\r\n"),
+    "byte-0x98-and-bom.txt": "\ufeffтекст \u0098 текст".encode("utf-8"),
+    "nul-bytes.txt": utf8("до\0после\0"),
+    "lone-continuation.txt": utf8("текст") + b"\x80" + utf8("текст"),
+    "overlong-two.txt": utf8("текст") + b"\xc0\xaf" + utf8("текст"),
+    "overlong-three.txt": utf8("текст") + b"\xe0\x80\xaf",
+    "overlong-four.txt": b"\xf0\x80\x80\xaf" + utf8("текст"),
+    "surrogate.txt": utf8("текст") + b"\xed\xa0\x80" + utf8("текст"),
+    "above-10ffff.txt": utf8("текст") + b"\xf4\x90\x80\x80",
+    "cut-off-at-end.txt": utf8("текст") + b"\xd0",
+    "cut-off-inside.txt": utf8("те") + b"\xe2\x9c" + utf8("кст"),
+    "bad-leads.txt": b"ok \xf5\x80\x80\x80 \xfe\xff",
+}
+
+
 def write(target, files):
     directory = CORPUS / target
     directory.mkdir(parents=True, exist_ok=True)
@@ -132,6 +156,7 @@ def main():
     write("decode", DECODE)
     write("detect", {name: sample_of(DECODE[name]) for name in DETECT_FROM_DECODE})
     write("unscramble", UNSCRAMBLE)
+    write("utf8", UTF8)
 
 
 if __name__ == "__main__":
