@@ -43,9 +43,9 @@ void ExplainPartner(std::FILE* out, const DetectTrace& trace, int chosen) {
 }
 
 // Prints the sample line; false when the text is empty and there is none.
-bool ExplainSample(std::FILE* out, const DetectionSink& held) {
+bool ExplainSample(std::FILE* out, const DetectionSink& held, bool threeLettersAWord) {
     Sample sample{};
-    if (PrepareSample(held.text, held.length, sample) == Refusal::EmptyText) return false;
+    if (PrepareSample(held.text, held.length, sample, threeLettersAWord) == Refusal::EmptyText) return false;
     const unsigned long long start = held.dropped + sample.start;
     std::fprintf(out, "sample: %zu bytes from offset %llu of the working text, %u high-bit bytes, %u letters, %u word ends\n",
                  sample.length, start, sample.highBits, sample.letters, sample.wordEnds);
@@ -62,7 +62,7 @@ void ExplainResult(std::FILE* out, DecodeOutcome outcome, const char* refusal) {
 }  // namespace
 
 void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrace& trace, DecodeOutcome outcome) {
-    if (!ExplainSample(out, held)) {
+    if (!ExplainSample(out, held, true)) {
         std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
         return;
     }
@@ -78,8 +78,12 @@ void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrac
 
 void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ranking, DecodeOutcome outcome) {
     // The front refused before anything was ranked.
-    if (!ExplainSample(out, held) || outcome.refusal == Refusal::EmptyText || outcome.refusal == Refusal::TooFewLetters) {
+    if (!ExplainSample(out, held, false) || outcome.refusal == Refusal::EmptyText) {
         std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
+        return;
+    }
+    if (outcome.refusal == Refusal::TooFewLetters) {
+        std::fprintf(out, "result: refused: too few letters (at least 1 letter in 8 bytes of the sample is needed)\n");
         return;
     }
     std::fprintf(out, "ranking (scores in quarter bits; events and cost in bits of the letter model):\n");

@@ -49,7 +49,9 @@ Sample CutSample(const unsigned char* text, std::size_t textLength);
 
 // The front of every detector: refuses an empty text or one with too few
 // letters, or gives the sample to detect on, its end moved to a word boundary.
-Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample& sample);
+// Without `threeLettersAWord` a sample of short words is not refused for them
+// (the ranking weighs the evidence of short words itself).
+Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample& sample, bool threeLettersAWord = true);
 
 // Decides on a text whose escapes are undone (the same prefix rule as
 // CutSample): the refusal, or the scheme to apply. The trace is optional.

@@ -136,7 +136,7 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
 
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking) {
     Sample s;
-    if (const Refusal refusal = PrepareSample(text, textLength, s); refusal != Refusal::None) return {refusal, 0};
+    if (const Refusal refusal = PrepareSample(text, textLength, s, false); refusal != Refusal::None) return {refusal, 0};
     const Ranking r = RankSchemes(text + s.start, static_cast<std::uint32_t>(s.length));
     if (ranking) *ranking = r;
     switch (r.refusal) {

@@ -53,9 +53,11 @@ inline constexpr std::int32_t REQUIRED_LEAD = 8;
 // that DetectScheme takes) and gives the verdict.
 Ranking RankSchemes(const unsigned char* sample, std::uint32_t length);
 
-// ChooseScheme with the ranking in place of DetectScheme: the same front, and
-// the ranking's refusals as TooLittleEvidence and NoSchemeFound. The ranking
-// is optional; on a refusal of the front it is left untouched.
+// ChooseScheme with the ranking in place of DetectScheme: the same front, but
+// for its refusal of words shorter than three letters on average, which the
+// ranking judges by its lead instead; the ranking's refusals come back as
+// TooLittleEvidence and NoSchemeFound. The ranking is optional; on a refusal
+// of the front it is left untouched.
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking = nullptr);
 
 }  // namespace cyr

@@ -1,10 +1,10 @@
 // Runs both detectors on many samples and says, for each, whether the text came
 // back exactly. Reads lines "GARBLED EXPECTED" (Windows-1251 bytes in hex) and
 // writes one line per sample:
-//   SPEC SPEC_OK RANKED RANKED_OK ALONE ALONE_OK
+//   SPEC SPEC_OK RANKED RANKED_OK FRONTED FRONTED_OK
 // where SPEC and RANKED are the scheme chosen or a refusal (-1 empty text,
-// -2 too few letters, -3 no scheme found, -4 too little evidence), and ALONE
-// is what the ranking gives where the front refused too few letters. With
+// -2 too few letters, -3 no scheme found, -4 too little evidence), and FRONTED
+// is the ranking's answer behind the Decode command's whole front. With
 // --features, seventeen groups "EVENTS COST N S CAPITALS SAME OK ATTACHED" follow, one
 // per scheme in number order: the ranking's measures (S for every scheme, not
 // only those close enough to the best to be scored), the lowest scheme whose
@@ -68,19 +68,14 @@ int main(int argc, char** argv) {
         const int spec = Kind(cyr::ChooseScheme(text.data(), text.size()));
         cyr::Ranking ranking{};
         const int ranked = Kind(cyr::ChooseSchemeRanked(text.data(), text.size(), &ranking));
-        // What the ranking alone makes of a sample the front refuses for too
-        // few letters per word (such samples are short, so the cut is the sample).
-        int alone = ranked;
-        if (ranked == -2) {
-            const cyr::Sample cut = cyr::CutSample(text.data(), text.size());
-            const cyr::Ranking r = cyr::RankSchemes(text.data() + cut.start, static_cast<std::uint32_t>(cut.length));
-            alone = r.refusal == cyr::RankRefusal::None ? r.chosen : r.refusal == cyr::RankRefusal::NotRussian ? -3 : -4;
-        }
+        // The ranking behind the whole front of the Decode command, which also
+        // refuses words shorter than three letters on average.
+        cyr::Sample sample{};
+        const int fronted = cyr::PrepareSample(text.data(), text.size(), sample) == cyr::Refusal::TooFewLetters ? -2 : ranked;
         std::printf("%d %d %d %d %d %d", spec, Repairs(text, expected, spec), ranked, Repairs(text, expected, ranked),
-                    alone, Repairs(text, expected, alone));
+                    fronted, Repairs(text, expected, fronted));
         if (features) {
-            cyr::Sample sample{};
-            const bool cut = cyr::PrepareSample(text.data(), text.size(), sample) == cyr::Refusal::None;
+            const bool cut = cyr::PrepareSample(text.data(), text.size(), sample, false) == cyr::Refusal::None;
             const unsigned char* s = text.data() + sample.start;
             for (int scheme = 1; scheme <= cyr::SCHEME_COUNT; ++scheme) {
                 cyr::SchemeRank r{};

@@ -237,14 +237,14 @@ def main():
 
     cells = {}
     for k, ((scheme, length, window, _, _), fields) in enumerate(zip(samples, results)):
-        spec, spec_ok, ranked, ranked_ok, _, alone_ok = (int(x) for x in fields[:6])
-        cell = cells.setdefault((scheme, length), {"n": 0, "spec": 0, "ranked": 0, "alone": 0, "spec_refused": 0,
+        spec, spec_ok, ranked, ranked_ok, _, fronted_ok = (int(x) for x in fields[:6])
+        cell = cells.setdefault((scheme, length), {"n": 0, "spec": 0, "ranked": 0, "fronted": 0, "spec_refused": 0,
                                                    "ranked_refused": 0, "spec_changed": 0, "ranked_changed": 0,
                                                    "typo": 0, "typo_spec_changed": 0, "typo_ranked_changed": 0})
         cell["n"] += 1
         cell["spec"] += spec_ok
         cell["ranked"] += ranked_ok
-        cell["alone"] += alone_ok
+        cell["fronted"] += fronted_ok
         cell["spec_refused"] += spec < 0
         cell["ranked_refused"] += ranked < 0
         if scheme == 4:
@@ -275,10 +275,10 @@ def main():
             row.append(f"{share(sum(c['spec'] for c in group), n)} / "
                        f"{share(sum(c['ranked'] for c in group), n)}")
         rows.append(row)
-    row = ["all, ranking without the front's letters-per-word refusal"]
+    row = ["all, ranked behind the Decode command's refusal of short words"]
     for length in LENGTHS:
         group = [cells[s, length] for s in CHAINS if (s, length) in cells]
-        row.append(share(sum(c["alone"] for c in group), sum(c["n"] for c in group)))
+        row.append(share(sum(c["fronted"] for c in group), sum(c["n"] for c in group)))
     rows.append(row)
     table("Repaired exactly, % (Decode command's detector / ranked detector):", rows, header)
 
@@ -304,7 +304,7 @@ def main():
         return
     repaired, names = ask_others(samples)
     rows = []
-    detectors = ["Decode command", "ranked", "ranked, no letters-per-word refusal"] + names
+    detectors = ["Decode command", "ranked", "ranked, short words refused"] + names
     for scheme in SINGLE_MISREADS:
         for name in detectors:
             row = [scheme, name]

@@ -25,6 +25,7 @@ TEST(RankSchemes, CorrectWindows1251TextStaysUnchanged) {
         Text(Cp1251("ещё раз проверьте — счёт № 12 оплачен…")),
         Text(Cp1251("цена – 100 рублей, «срочно»")),
         Text(Cp1251("Привет всем")),  // the Decode command's detector takes scheme 3 here
+        Text(Cp1251("мир — дом")),    // and refuses these short words
     };
     for (const std::string& text : texts) {
         const cyr::DecodeOutcome outcome = Choose(text);
@@ -79,10 +80,10 @@ TEST(RankSchemes, RefusesWhenTheReadingIsUncertainOrNotRussian) {
         // KOI8-R read as Windows-1251: two schemes read these two words almost equally well.
         {cyr_test::Garble(Text(Cp1251("не менее,")), 3), Refusal::TooLittleEvidence},
         {Text(Cp1251("щфх жщц фхщ цжф")), Refusal::NoSchemeFound},
-        // The front that the Decode command's detector has.
+        // The front that the Decode command's detector has, but for its refusal of short words.
         {"", Refusal::EmptyText},
         {"plain English text", Refusal::TooFewLetters},
-        {Text(Cp1251("мир — дом")), Refusal::TooFewLetters},
+        {Text(Cp1251("Hello — this is plain English with one dash")), Refusal::TooFewLetters},
     };
     for (const Case& c : cases) {
         cyr::Ranking ranking{};
