@@ -12,11 +12,13 @@ cyrdecode="$root/build/native/cli/cyrdecode"
 cd "$OLDPWD" 2>/dev/null || true
 
 if (($# == 0)); then
-  sample=$'\xf0\xd2\xc9\xd7\xc5\xd4! \xf3\xd0\xc1\xd3\xc9\xc2\xcf \xda\xc1 \xd7\xc1\xdb\xc5 \xd0\xc9\xd3\xd8\xcd\xcf.'
+  letter='Здравствуйте, Иван! Спасибо за ваше письмо. Пожалуйста, пришлите мне новый адрес сервера.'
+  # What a mail reader shows when it takes KOI8-R for Windows-1251.
+  garbled=$(printf '%s' "$letter" | iconv -t KOI8-R | iconv -f CP1251 -t UTF-8)
   echo "Before (KOI8-R read as Windows-1251):"
-  printf '%s\n' "$sample" | iconv -f CP1251 -t UTF-8
+  printf '%s\n' "$garbled"
   echo "After:"
-  printf '%s\n' "$sample" | "$cyrdecode" --charset=cp1251 | iconv -f CP1251 -t UTF-8
+  printf '%s\n' "$garbled" | "$cyrdecode"
   exit 0
 fi
 exec "$cyrdecode" "$@"
