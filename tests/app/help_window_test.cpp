@@ -98,6 +98,18 @@ TEST_F(HelpWindowTest, OpensTopmostAtTheRightOfTheDesktopWithTheText) {
     EXPECT_EQ(end, 0u);
 }
 
+TEST_F(HelpWindowTest, StaysAboveTheMainWindowWhenThatIsActive) {
+    const HWND help = OpenHelp();
+    ASSERT_TRUE(help);
+    BringWindowToTop(mainWindow);
+    SetActiveWindow(mainWindow);
+    session::Pump();
+    ASSERT_EQ(GetActiveWindow(), mainWindow);
+    bool above = false;
+    for (HWND w = GetWindow(mainWindow, GW_HWNDPREV); w && !above; w = GetWindow(w, GW_HWNDPREV)) above = w == help;
+    EXPECT_TRUE(above);
+}
+
 TEST_F(HelpWindowTest, OpeningAgainShowsOrRestoresTheOneWindow) {
     const HWND help = OpenHelp();
     ASSERT_TRUE(help);
