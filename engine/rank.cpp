@@ -83,6 +83,13 @@ bool Ahead(const SchemeRank& x, const SchemeRank& y) {
     return x.scheme < y.scheme;
 }
 
+bool SameCandidate(const Candidate& a, const Candidate& b) {
+    if (a.length != b.length) return false;
+    for (std::uint32_t i = 0; i < a.length; ++i)
+        if (a.bytes[i] != b.bytes[i]) return false;
+    return true;
+}
+
 bool SameOutput(const unsigned char* sample, std::uint32_t length, int s, int t) {
     for (std::uint32_t k = 0; k < length; ++k)
         if (IsHighBit(sample[k]) && SCHEME_MAPS[s][sample[k]] != SCHEME_MAPS[t][sample[k]]) return false;
@@ -101,11 +108,24 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
         first[s] = RankOne(sample, length, s, candidates[s]);
         if (s == 1 || first[s].score > best) best = first[s].score;
     }
+    // The word lists settle close calls. A reading alone near the top and above
+    // zero keeps its verdict without them, and equal candidates score equally.
+    int close = 0;
+    for (int s = 1; s <= SCHEME_COUNT; ++s) close += best - first[s].score <= WORD_LIST_WINDOW;
+    const bool weighWords = close > 1 || best <= 0;
     for (int s = 1; s <= SCHEME_COUNT; ++s) {
         SchemeRank r = first[s];
-        if (best - r.score <= WORD_LIST_WINDOW) {
+        if (weighWords && best - r.score <= WORD_LIST_WINDOW) {
             CloseCandidate(candidates[s]);
-            r.wordScore = ScoreCandidate(candidates[s]).score;
+            int same = 1;
+            while (same < s && !(best - first[same].score <= WORD_LIST_WINDOW && SameCandidate(candidates[same], candidates[s])))
+                ++same;
+            if (same < s) {
+                r.wordScore = first[same].wordScore;
+            } else {
+                r.wordScore = ScoreCandidate(candidates[s]).score;
+            }
+            first[s].wordScore = r.wordScore;
             r.score += WORD_LETTER * static_cast<std::int32_t>(r.wordScore);
         }
         int at = s - 1;
