@@ -142,6 +142,25 @@ UTF8 = {
 }
 
 
+def sparse_letters():
+    """Russian words far apart: fewer than 128 high-bit bytes in the first 4096."""
+    words = garble("письмо получено спасибо", "koi8_r").split(b" ")
+    return b"".join(b"x" * 300 + b" " + word + b" " for word in words * 5)
+
+
+STREAM_FROM_DECODE = [
+    "empty.txt", "koi8r-letter.txt", "koi8r-long.txt", "qp-koi8r.txt", "escapes-kept.txt", "english-only.txt",
+    "nonsense-four.txt", "nonsense-three.txt", "mac-letter.txt", "interior-zero.txt", "english-then-koi8r.txt",
+]
+STREAM = {
+    "plain-prefix-then-koi8r.txt": b"plain line\r\n" * 500 + garble(LETTER, "koi8_r"),
+    "sparse-letters.txt": sparse_letters(),
+    "utf8-letter.txt": utf8(LETTER),
+    "utf8-foreign-characters.txt": UTF8["foreign-characters.txt"],
+    "utf8-koi8r-shown-as-cp1251.txt": UTF8["koi8r-shown-as-cp1251.txt"],
+}
+
+
 def write(target, files):
     directory = CORPUS / target
     directory.mkdir(parents=True, exist_ok=True)
@@ -157,6 +176,7 @@ def main():
     write("detect", {name: sample_of(DECODE[name]) for name in DETECT_FROM_DECODE})
     write("unscramble", UNSCRAMBLE)
     write("utf8", UTF8)
+    write("stream", {**{name: DECODE[name] for name in STREAM_FROM_DECODE}, **STREAM})
 
 
 if __name__ == "__main__":
