@@ -27,6 +27,7 @@
   const detector = $('detector');
   let engine = null;
   let undoText = null;
+  let setText = null;  // the text the last command put in, while the user has not changed it
 
   function showRefusal(message) {
     $('refusal-caption').textContent = message.caption;
@@ -50,16 +51,15 @@
     }
   }
 
-  // Replaces the whole text through the editing commands where the browser has
-  // them, so that Ctrl+Z in the text area undoes it too.
+  // Replaces the whole text, keeping the one before for Undo. (The browser's
+  // editing commands would keep it for Ctrl+Z too, but take seconds on a long
+  // letter; Ctrl+Z right after a command is Undo instead.)
   function replaceText(text, caretAtEnd) {
     if (text !== area.value) {
       undoText = area.value;
       $('undo').disabled = false;
-      area.focus();
-      area.select();
-      const edited = text ? document.execCommand('insertText', false, text) : document.execCommand('delete');
-      if (!edited || area.value !== text) area.value = text;
+      area.value = text;
+      setText = text;
     }
     area.focus();
     const caret = caretAtEnd ? area.value.length : 0;
@@ -242,9 +242,13 @@
     remember();
   });
   area.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+    if (!(event.ctrlKey || event.metaKey)) return;
+    if (event.key === 'Enter') {
       event.preventDefault();
       decode();
+    } else if (event.key.toLowerCase() === 'z' && !event.shiftKey && undoText !== null && area.value === setText) {
+      event.preventDefault();
+      undo();
     }
   });
 

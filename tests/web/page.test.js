@@ -78,6 +78,10 @@ test('the web page', async (t) => {
     await t.test('undoes a decode', async () => {
       await page.click('#undo');
       assert.equal(await area.inputValue(), garble(LETTER, 'koi8-r'));
+      assert.ok(await page.isDisabled('#undo'));
+      await page.click('#decode');
+      await area.press('Control+Z');
+      assert.equal(await area.inputValue(), garble(LETTER, 'koi8-r'));
     });
 
     await t.test('pastes and decodes quoted-printable KOI8-R', async () => {
