@@ -28,6 +28,12 @@ const DECODED = [
   { name: 'ISO-8859-5 read as Windows-1251', input: garble(LETTER, 'iso-8859-5'), scheme: 12, output: LETTER },
   { name: 'already Windows-1251', input: LETTER, scheme: 4, output: LETTER },
   {
+    name: 'quoted-printable Windows-1251 with a soft line break and a cut escape',
+    input: 'Re: ' + quotedPrintable('спасибо за ваше письмо', 'windows-1251') + ' =3D soft=\r\nbreak =E',
+    scheme: 4,
+    output: 'Re: спасибо за ваше письмо =3D soft=\r\nbreak =E',
+  },
+  {
     name: 'characters outside Windows-1251 pass through and separate words',
     input: garble('Спасибо за ваше письмо', 'koi8-r').replace(/ /g, '\u2603') + ' 😀 ä 中 \u001a',
     scheme: 3,
@@ -51,6 +57,20 @@ const REFUSED = [
     kind: 'too-few-letters',
     caption: 'Не удается выполнить расшифровку',
     opening: 'В введенном вами тексте русских букв нет или почти нет',
+  },
+  {
+    name: 'letters under an eighth of the sample',
+    input: ['щфх' + '.'.repeat(21)],
+    kind: 'too-few-letters',
+    caption: 'Не удается выполнить расшифровку',
+    opening: 'В введенном вами тексте русских букв нет или почти нет',
+  },
+  {
+    name: 'quoted-printable nonsense words',
+    input: [quotedPrintable('щфх жщц фхщ цжф', 'windows-1251')],
+    kind: 'no-scheme-found',
+    caption: 'Не удается выполнить расшифровку',
+    opening: 'Не удается определить схему перекодировки. Возможно,',
   },
   {
     name: 'nonsense words',
