@@ -28,6 +28,7 @@
   let engine = null;
   let undoText = null;
   let setText = null;  // the text the last command put in, while the user has not changed it
+  let lastDecode = null;
 
   function showRefusal(message) {
     $('refusal-caption').textContent = message.caption;
@@ -147,8 +148,12 @@
       'S — буквы в совпадениях со словарём, H — совпадения.');
   }
 
+  // While the text area still holds what Decode made of a text, the
+  // explanation is about that text.
   function explain() {
-    if (engine && $('explain').open) renderExplain(engine.explain(area.value, Number(detector.value)));
+    if (!engine || !$('explain').open) return;
+    const subject = lastDecode && area.value === lastDecode.output ? lastDecode.input : area.value;
+    renderExplain(engine.explain(subject, Number(detector.value)));
   }
 
   function decode() {
@@ -161,6 +166,7 @@
       showRefusal(result.refusal);
       return;
     }
+    lastDecode = { input: area.value, output: result.text };
     replaceText(result.text, false);
     setStatus('Текст расшифрован: схема ' + result.scheme.number + ' (' + result.scheme.description + ').');
   }

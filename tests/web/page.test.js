@@ -145,6 +145,10 @@ test('the web page', async (t) => {
       assert.equal(await page.getAttribute('#explain-body tbody tr >> nth=0', 'class'), 'chosen');
       await page.selectOption('#detector', '0');
       assert.equal(await page.textContent('#explain-body tr.chosen td >> nth=0'), '3');
+      await page.click('#decode');
+      await page.click('#explain summary');
+      await page.click('#explain summary');
+      assert.equal(await page.textContent('#explain-body tr.chosen td >> nth=0'), '3', 'explains the text before decoding');
       assert.equal(await page.locator('#explain-body tr.not-tried').count(), 14);
       await page.selectOption('#detector', '1');
     });
