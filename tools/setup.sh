@@ -7,6 +7,8 @@ set -euo pipefail
 PACKAGES=(
   # native build and tests
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev python3
+  # peak memory of the command-line tool on long input
+  time
   # Windows build
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   # running the Windows program

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Bad input at the edges of cyrdecode: files that hold nothing useful or
+cannot be read, closed and full outputs, and input far too long to hold, whose
+memory must stay bounded.
+
+Usage: bad_input_test.py PATH-TO-CYRDECODE
+
+Each case states its exit status, what standard output must hold (nothing on
+a refusal or an error) and what standard error must say: one line starting
+with "cyrdecode: " for an error, the refusal's caption and text for a refusal.
+Expected texts come from Python's codecs, not from the program's tables.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+BINARY = sys.argv[1]
+
+SENTENCE = "Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.\n"
+CAPTION_REFUSED = "Не удается выполнить расшифровку"
+TOO_FEW_LETTERS = f"{CAPTION_REFUSED}\nВ введенном вами тексте русских букв нет или почти нет"
+NO_SCHEME = f"{CAPTION_REFUSED}\nНе удается определить схему перекодировки. Возможно"
+
+# The most memory the command may take for input of any length; the text it
+# must hold before the decision is small, and a long plain prefix goes to a
+# scratch file.
+RSS_LIMIT_KIB = 64 * 1024
+MIB = 1 << 20
+
+
+def error_line(*parts):
+    """One line naming the program and the fault."""
+    def check(err):
+        text = err.decode("utf-8", errors="replace")
+        return text.startswith("cyrdecode: ") and text.count("\n") == 1 and text.endswith("\n") and \
+            all(p in text for p in parts)
+    return check
+
+
+def refusal(start):
+    return lambda err: err.decode("utf-8", errors="replace").startswith(start) and err.endswith(b"\n")
+
+
+def shell(command):
+    """Runs `command` through sh; {bin} and {file} are filled in first."""
+    return ["sh", "-c", command]
+
+
+# name, command line ({bin}, {file} filled in), file contents or None, exit status, stdout, stderr
+CASES = [
+    ("file of NUL bytes", ["{bin}", "{file}"], b"\0" * 100_000, 1, b"", refusal(TOO_FEW_LETTERS)),
+    ("NUL bytes read as UTF-8", ["{bin}", "-c", "utf-8", "{file}"], b"\0" * 100_000, 1, b"", refusal(TOO_FEW_LETTERS)),
+    ("NUL bytes, --detect", ["{bin}", "-d", "{file}"], b"\0" * 40_000, 1, b"", refusal(TOO_FEW_LETTERS)),
+    ("a file whose reading fails", ["{bin}", "/proc/self/mem"], None, 2, b"",
+     error_line("/proc/self/mem: Input/output error")),
+    ("standard input closed", shell('exec "{bin}" <&-'), None, 2, b"",
+     error_line("standard input: Bad file descriptor")),
+    ("standard output closed", shell('exec "{bin}" "{file}" >&-'), SENTENCE.encode("koi8_r"), 2, b"",
+     error_line("standard output: Bad file descriptor")),
+    ("a long text refused writes nothing", ["{bin}", "{file}"],
+     b"plain text line\n" * (20 * MIB // 16) + "щфх жщц фхщ цжф".encode("cp1251"), 1, b"", refusal(NO_SCHEME)),
+    ("a refusal is not hidden by a full output", shell('exec "{bin}" -c cp1251 "{file}" >/dev/full'),
+     "щфх жщц фхщ цжф".encode("cp1251"), 1, b"", refusal(NO_SCHEME)),
+    ("long output to a full device: one line", shell('exec "{bin}" "{file}" >/dev/full'),
+     SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: No space left on device")),
+]
+
+
+def run_cases(scratch):
+    failures = 0
+    for number, (name, argv, contents, status, out, err) in enumerate(CASES):
+        path = os.path.join(scratch, f"case{number}")
+        if contents is not None:
+            with open(path, "wb") as f:
+                f.write(contents)
+        command = [a.format(bin=BINARY, file=path) for a in argv]
+        result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+        if result.returncode == status and result.stdout == out and err(result.stderr):
+            continue
+        failures += 1
+        print(f"FAIL {name}: {command}\n  status {result.returncode} (expected {status})\n"
+              f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:300]!r}")
+    return failures
+
+
+def unreadable_file(scratch):
+    """A file without read permission; the superuser reads any file, so not for it."""
+    if os.geteuid() == 0:
+        print("file without read permission: skipped, running as the superuser")
+        return 0
+    path = os.path.join(scratch, "unreadable")
+    with open(path, "wb") as f:
+        f.write(SENTENCE.encode("koi8_r"))
+    os.chmod(path, 0)
+    result = subprocess.run([BINARY, path], capture_output=True, timeout=600)
+    if result.returncode == 2 and result.stdout == b"" and error_line("Permission denied")(result.stderr):
+        return 0
+    print(f"FAIL file without read permission: status {result.returncode}, stderr {result.stderr[:300]!r}")
+    return 1
+
+
+def closed_pipe(scratch):
+    """A reader that stops early: with the usual SIGPIPE the command ends by it, silently."""
+    path = os.path.join(scratch, "long")
+    with open(path, "wb") as f:
+        f.write(SENTENCE.encode("koi8_r") * 50_000)
+    process = subprocess.Popen([BINARY, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process.stdout.read(1)
+    process.stdout.close()
+    err = process.stderr.read()
+    process.wait(timeout=600)
+    if process.returncode == -13 and err == b"":
+        return 0
+    print(f"FAIL closed pipe: status {process.returncode}, stderr {err[:300]!r}")
+    return 1
+
+
+def streamed(name, head, unit, count, expected_head, expected_unit, args, scratch):
+    """Pipes head + unit * count into the command and compares its output piece
+    by piece with expected_head + expected_unit * count, holding neither whole.
+    GNU time reports the command's peak memory: a child of this script would
+    count this script's own memory, which it shares until it starts the command."""
+    peak_file = os.path.join(scratch, "peak")
+    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file, BINARY] + args,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    started = time.monotonic()
+
+    def feed():
+        try:
+            process.stdin.write(head)
+            for _ in range(count):
+                process.stdin.write(unit)
+        except BrokenPipeError:
+            pass
+        finally:
+            process.stdin.close()
+
+    writer = threading.Thread(target=feed)
+    writer.start()
+    same = process.stdout.read(len(expected_head)) == expected_head
+    block = expected_unit * max(1, MIB // len(expected_unit))
+    left = len(expected_unit) * count
+    while same and left > 0:
+        want = block if left >= len(block) else block[:left]
+        same = process.stdout.read(len(want)) == want
+        left -= len(want)
+    same = same and process.stdout.read(1) == b""
+    process.stdout.close()
+    writer.join()
+    err = process.stderr.read()
+    process.wait(timeout=600)
+    seconds = time.monotonic() - started
+    with open(peak_file) as f:
+        peak_kib = int(f.read().split()[-1])
+    total = (len(head) + len(unit) * count) / MIB
+    print(f"{name}: {total:.0f} MiB in {seconds:.1f} s, peak memory {peak_kib / 1024:.1f} MiB")
+    if process.returncode == 0 and same and err == b"" and peak_kib < RSS_LIMIT_KIB:
+        return 0
+    print(f"FAIL {name}: status {process.returncode}, output {'as expected' if same else 'differs'}, "
+          f"peak memory {peak_kib} KiB (limit {RSS_LIMIT_KIB}), stderr {err[:300]!r}")
+    return 1
+
+
+def long_inputs(scratch):
+    unit = SENTENCE * 1000
+    koi8, right = unit.encode("koi8_r"), unit.encode("cp1251")
+    shown = unit.encode("koi8_r").decode("cp1251")  # KOI8-R as a UTF-8 mail reader shows it
+    plain = b"plain text line\n" * 4096
+    return (
+        # KOI8-R read as Windows-1251, 1 GiB: once the scheme is known nothing more is held.
+        streamed("1 GiB of KOI8-R from a pipe", b"", koi8, (1 << 30) // len(koi8) + 1, b"", right, [], scratch),
+        # The same letter shown as UTF-8: the charset rule looks ahead, then streams.
+        streamed("256 MiB of UTF-8 from a pipe", b"", shown.encode(), (256 * MIB) // len(shown.encode()) + 1,
+                 b"", unit.encode(), [], scratch),
+        # Plain text before the first Russian letter is held, in a scratch file beyond a bound.
+        streamed("128 MiB plain prefix from a pipe", plain * (128 * MIB // len(plain)), koi8, 4,
+                 plain * (128 * MIB // len(plain)), right, [], scratch),
+    )
+
+
+def main():
+    with tempfile.TemporaryDirectory() as scratch:
+        failures = run_cases(scratch)
+        failures += unreadable_file(scratch)
+        failures += closed_pipe(scratch)
+        failures += sum(long_inputs(scratch))
+    total = len(CASES) + 5
+    print(f"{total - failures} of {total} cases passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
