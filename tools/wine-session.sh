@@ -30,6 +30,7 @@ stop() {
   rm -rf "$session"
 }
 trap stop EXIT
+trap 'exit 143' TERM INT HUP
 
 # Xvfb picks a free display number and writes it to descriptor 3.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session/display" 2>"$session/xvfb.log" &
