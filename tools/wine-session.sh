@@ -51,20 +51,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 
-wineboot -i >/dev/null 2>&1
-reg() { wine reg add "$@" /f >/dev/null 2>&1; }
-# A virtual desktop draws frames and captions and makes windows cheap to show.
-reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
-reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768
-# A crash ends the program with a backtrace instead of waiting on a dialog.
-reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
-# A steady caret, so that screenshots of the same state are the same.
-reg 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1
-fonts=/usr/share/wine/fonts
-if [[ -d "$fonts" ]]; then
-  ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
-wineserver -w
+"$(dirname "$0")/wine-prefix.sh" --headless
 # A server started with its own detached output: otherwise each program run
 # waits for the server that inherited its pipes.
 wineserver -p </dev/null >/dev/null 2>&1
