@@ -23,6 +23,7 @@ struct SchemeRank {
     std::uint32_t attached;        // NO_LETTER bytes next to a letter, as a garbled capital leaves them
     std::uint32_t wordScore;       // S of the candidate against the word lists
     std::uint32_t innerCapitals;   // capitals right after a small letter
+    std::uint32_t loneCapitals;    // capitals that make a word by themselves
 };
 
 enum class RankRefusal : std::uint8_t {

@@ -72,6 +72,10 @@ PLAIN_TYPOGRAPHY = str.maketrans({"—": "-", "–": "-", "«": '"', "»": '"', 
                                   "‘": "'", "’": "'", "…": "...", "\u00a0": " ", "№": "N"})
 TYPOGRAPHY = set("—–«»“”„‘’…№")
 
+# Correct Windows-1251 with every capital made small: without capitals, dashes
+# and quotes are the only bytes that tell scheme 4 from its MacCyrillic twin.
+SMALL_LETTERS = 0
+
 
 def source_text(window, scheme):
     """The Russian text a sample stands for, or None when the scheme cannot
@@ -81,6 +85,8 @@ def source_text(window, scheme):
     anything else is measured under scheme 4 alone."""
     if scheme == 4:
         return window
+    if scheme == SMALL_LETTERS:
+        return window.lower()
     text = window.translate(PLAIN_TYPOGRAPHY)
     if any(c >= "\x80" and not ("А" <= c <= "я") for c in text):
         return None
@@ -88,7 +94,7 @@ def source_text(window, scheme):
 
 
 def garble(text, scheme):
-    first, steps = CHAINS[scheme]
+    first, steps = CHAINS.get(scheme, ("cp1251", []))
     try:
         data = text.encode(first)
         for step in steps:
@@ -122,7 +128,7 @@ def make_samples(package, per_cell, seed):
     samples = []  # (scheme, length, window, garbled, expected)
     for length in LENGTHS:
         pool = windows(package, length)
-        for scheme in CHAINS:
+        for scheme in (*CHAINS, SMALL_LETTERS):
             order = list(range(len(pool)))
             random.Random(seed * 1000 + scheme * 100 + length).shuffle(order)
             taken = 0
@@ -247,7 +253,7 @@ def main():
         cell["fronted"] += fronted_ok
         cell["spec_refused"] += spec < 0
         cell["ranked_refused"] += ranked < 0
-        if scheme == 4:
+        if scheme in (4, SMALL_LETTERS):
             typographic = any(c in TYPOGRAPHY for c in window)
             cell["typo"] += typographic
             for name, kind, ok in (("spec", spec, spec_ok), ("ranked", ranked, ranked_ok)):
@@ -256,7 +262,7 @@ def main():
                 cell[f"typo_{name}_changed"] += changed and typographic
 
     print(f"Corpus: Debian {args.corpus} {version}; up to {args.samples} samples per scheme and length; "
-          f"{len(samples)} samples in all.")
+          f"{len(samples)} samples in all (with those of correct text in small letters).")
     header = ["scheme"] + [f"{n} words" for n in LENGTHS]
     rows = []
     for scheme in CHAINS:
@@ -289,15 +295,16 @@ def main():
             group = [cells[s, length] for s in CHAINS if (s, length) in cells]
             row.append(share(sum(c[key] for c in group), sum(c["n"] for c in group)))
         rows.append(row)
-    for label, key, base in (("correct Windows-1251 changed, Decode command's detector", "spec_changed", "n"),
-                             ("correct Windows-1251 changed, ranked", "ranked_changed", "n"),
-                             ("… of those with typographic characters, Decode command's", "typo_spec_changed", "typo"),
-                             ("… of those with typographic characters, ranked", "typo_ranked_changed", "typo")):
-        row = [label]
-        for length in LENGTHS:
-            c = cells.get((4, length))
-            row.append(share(c[key], c[base]) if c else "–")
-        rows.append(row)
+    for scheme, text in ((4, "correct Windows-1251"), (SMALL_LETTERS, "the same in small letters only")):
+        for label, key, base in ((f"{text}: changed, Decode command's detector", "spec_changed", "n"),
+                                 (f"{text}: changed, ranked", "ranked_changed", "n"),
+                                 ("… of those with typographic characters, Decode command's", "typo_spec_changed", "typo"),
+                                 ("… of those with typographic characters, ranked", "typo_ranked_changed", "typo")):
+            row = [label]
+            for length in LENGTHS:
+                c = cells.get((scheme, length))
+                row.append(share(c[key], c[base]) if c else "–")
+            rows.append(row)
     table("Refusals and harm, % of samples:", rows, ["measure"] + [f"{n} words" for n in LENGTHS])
 
     if args.no_others:
