@@ -1,0 +1,70 @@
+// Sets the program up for the picture of its help window: starts the
+// CyrDecoder.exe beside this driver, opens the help window, copies the help's
+// practice sample into the main window, decodes it there and moves the main
+// window beside the help window, and prints the rectangle that holds both
+// windows as WIDTHxHEIGHT+X+Y.
+//   show_help
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "codepage.h"
+#include "help_text.h"
+#include "program_process.h"
+#include "resource_ids.h"
+
+namespace {
+
+constexpr auto MAIN_CAPTION = cyr::Cp1251("Декодер почты в неверной кодировке");
+constexpr auto HELP_CAPTION = cyr::Cp1251("Как пользоваться программой");
+
+void Command(HWND window, WORD id) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+}  // namespace
+
+int main() {
+    std::string commandLine(1, '"');
+    commandLine.append(program_process::ProgramPath()).append(1, '"');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const HWND mainWindow = program_process::AwaitWindow(process.dwProcessId, MAIN_CAPTION.c_str());
+    if (!mainWindow) return 1;
+    Command(mainWindow, IDM_HOWTO);
+    const HWND help = program_process::AwaitWindow(process.dwProcessId, HELP_CAPTION.c_str());
+    if (!help) return 1;
+
+    const std::string text = cyr::HelpText;
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) start = text.find("\r\n\r\n", start) + 4;
+    const std::size_t end = text.find("\r\n\r\n", start);
+    const HWND helpEdit = GetDlgItem(help, IDC_HELP_TEXT);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(helpEdit, EM_SETSEL, start, end, SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutA(helpEdit, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutA(helpEdit, EM_SETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    Command(mainWindow, IDC_PASTE);
+    Command(mainWindow, IDC_DECODE);
+    // Beside the help window rather than under it, as a user would put it.
+    RECT helpRect;
+    GetWindowRect(help, &helpRect);
+    const int gap = 8;
+    MoveWindow(mainWindow, gap, helpRect.top + 72, helpRect.left - 2 * gap, 480, TRUE);
+
+    RECT a, b;
+    GetWindowRect(mainWindow, &a);
+    GetWindowRect(help, &b);
+    const RECT both = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                       std::max(a.bottom, b.bottom)};
+    std::printf("%ldx%ld+%ld+%ld\n", both.right - both.left, both.bottom - both.top, both.left, both.top);
+    return 0;
+}
