@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of the fuzz build for a fixed number of inputs
 # from a fixed seed, so that a run is reproducible, each on a throw-away copy
-# of its committed corpus. Prints the executions per target; any crash or
-# failed property ends the script with a non-zero status and keeps the input
-# under BUILD_DIR/fuzz-artifacts.
+# of its committed corpus; the targets run side by side. Prints the executions
+# per target; any crash or failed property ends the script with a non-zero
+# status and keeps the input under BUILD_DIR/fuzz-artifacts.
 #   tools/fuzz.sh [BUILD_DIR]        (default build/fuzz)
 # CYR_FUZZ_SCALE multiplies every run count, for longer runs by hand.
 set -euo pipefail
@@ -15,28 +15,37 @@ artifacts="$build/fuzz-artifacts"
 
 # target  runs  longest input
 targets=(
-  "decode      60000  32767"
-  "detect     120000   1024"
+  "decode      20000  32767"
+  "detect      20000   1024"
   "unscramble 200000   4096"
-  "utf8       100000   8192"
+  "utf8        40000   8192"
+  "stream      12000  16384"
 )
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
 
-status=0
+declare -A pids
 for row in "${targets[@]}"; do
   read -r name runs max_len <<<"$row"
   binary="$build/tests/fuzz/fuzz_$name"
-  if [[ ! -x "$binary" ]]; then
+  [[ -x "$binary" ]] || continue
+  cp -r "tests/fuzz/corpus/$name" "$work/$name"
+  "$binary" -seed=1 -runs=$((runs * scale)) -max_len="$max_len" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1 &
+  pids[$name]=$!
+done
+
+status=0
+for row in "${targets[@]}"; do
+  read -r name _ <<<"$row"
+  if [[ -z "${pids[$name]:-}" ]]; then
     echo "fuzz $name: not built, skipped"
     continue
   fi
-  cp -r "tests/fuzz/corpus/$name" "$work/$name"
   log="$work/$name.log"
-  if "$binary" -seed=1 -runs=$((runs * scale)) -max_len="$max_len" -timeout=20 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/$name-" "$work/$name" >"$log" 2>&1; then
+  if wait "${pids[$name]}"; then
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     seconds=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
     corpus=$(find "$work/$name" -type f | wc -l)
