@@ -1,5 +1,7 @@
 #include "rank.h"
 
+#include <array>
+
 #include "language_model.h"
 
 namespace cyr {
@@ -28,12 +30,15 @@ constexpr std::uint32_t MAX_MEAN_COST = 4 * 6;
 
 constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
 
-// The letter model's symbol of a byte of a candidate.
-constexpr int SymbolOf(unsigned char b) {
-    if (b >= 0xA0 && b <= 0xAF) return b - 0xA0;
-    if (b >= 0xE0 && b <= 0xEF) return b - 0xE0 + 16;
-    return LM_BOUNDARY;
-}
+// The letter model's symbol of each byte of a candidate.
+constexpr std::array<unsigned char, 256> SYMBOLS = [] {
+    std::array<unsigned char, 256> symbols{};
+    for (int b = 0; b < 256; ++b)
+        symbols[b] = static_cast<unsigned char>(b >= 0xA0 && b <= 0xAF   ? b - 0xA0
+                                                : b >= 0xE0 && b <= 0xEF ? b - 0xE0 + 16
+                                                                         : LM_BOUNDARY);
+    return symbols;
+}();
 
 constexpr bool IsCapital(unsigned char b) { return (b >= 0xC0 && b <= 0xDF) || b == 0xA8; }
 constexpr bool IsSmall(unsigned char b) { return b >= 0xE0 || b == 0xB8; }
@@ -43,9 +48,9 @@ constexpr bool IsSmall(unsigned char b) { return b >= 0xE0 || b == 0xB8; }
 void WeighLetters(const Candidate& c, SchemeRank& r) {
     int a = LM_BOUNDARY, b = LM_BOUNDARY;
     for (std::uint32_t i = 0; i <= c.length; ++i) {
-        const int symbol = i < c.length ? SymbolOf(c.bytes[i]) : LM_BOUNDARY;
-        if (i < c.length && c.bytes[i] == NO_LETTER &&
-            ((i > 0 && SymbolOf(c.bytes[i - 1]) != LM_BOUNDARY) || (i + 1 < c.length && SymbolOf(c.bytes[i + 1]) != LM_BOUNDARY)))
+        const int symbol = i < c.length ? SYMBOLS[c.bytes[i]] : LM_BOUNDARY;
+        if (symbol == LM_BOUNDARY && i < c.length && c.bytes[i] == NO_LETTER &&
+            (b != LM_BOUNDARY || (i + 1 < c.length && SYMBOLS[c.bytes[i + 1]] != LM_BOUNDARY)))
             ++r.attached;
         if (symbol == LM_BOUNDARY && b == LM_BOUNDARY) continue;
         r.cost += TrigramCost(a, b, symbol);
