@@ -80,7 +80,10 @@ TEST_F(MainWindowTest, PasteOfAnEmptyTextDoesNothing) {
 TEST_F(MainWindowTest, PasteTakesTextsUpToTheBufferCapacity) {
     for (std::size_t length : {std::size_t{32766}, std::size_t{32767}}) {
         SCOPED_TRACE(length);
-        const std::string text(length, 'a');
+        // Short lines: the edit box wraps one long word very slowly.
+        std::string text;
+        while (text.size() < length) text += "0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
+        text.resize(length);
         ASSERT_TRUE(clipboard::PutText(text));
         modal_boxes::Catcher boxes;
         Command(IDC_PASTE);
