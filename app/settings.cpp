@@ -14,10 +14,10 @@
 
 namespace {
 
-// The value name buffer is as large as the key path's: unscrambling text 2
-// passes text 1 through it first.
+// Unscrambling walks the texts before the requested one without storing them,
+// so each buffer only needs room for its own text.
 char SettingsKeyPath[64];
-char SettingsValueName[64];
+char SettingsValueName[16];
 
 // The record read at load, kept until the placement of the same initialisation.
 cyr::SettingsBytes LoadedRecord;
