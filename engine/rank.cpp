@@ -13,7 +13,7 @@ namespace {
 // random costs about five bits, so each event of the letter model earns
 // BASELINE less its cost; each letter the word lists credit earns a little
 // more. A byte that gives no letter costs a small penalty, and a larger one
-// when it stands next to a letter, where a garbled capital leaves it. A capital
+// inside a word, where garbled capitals leave it. A capital
 // right after a small letter costs one too, and so, a little, does a capital
 // that makes a word by itself, as a misread dash or quotation mark does.
 constexpr std::int32_t BASELINE = 4 * 6;
@@ -44,13 +44,13 @@ constexpr bool IsCapital(unsigned char b) { return (b >= 0xC0 && b <= 0xDF) || b
 constexpr bool IsSmall(unsigned char b) { return b >= 0xE0 || b == 0xB8; }
 
 // Weighs every letter run of the candidate, its end included, and counts the
-// NO_LETTER bytes that stand next to a letter.
+// NO_LETTER bytes inside words (next to a letter or to another NO_LETTER).
 void WeighLetters(const Candidate& c, SchemeRank& r) {
     int a = LM_BOUNDARY, b = LM_BOUNDARY;
     for (std::uint32_t i = 0; i <= c.length; ++i) {
         const int symbol = i < c.length ? SYMBOLS[c.bytes[i]] : LM_BOUNDARY;
-        if (symbol == LM_BOUNDARY && i < c.length && c.bytes[i] == NO_LETTER &&
-            (b != LM_BOUNDARY || (i + 1 < c.length && SYMBOLS[c.bytes[i + 1]] != LM_BOUNDARY)))
+        if (i < c.length && c.bytes[i] == NO_LETTER &&
+            ((i > 0 && IsHighBit(c.bytes[i - 1])) || (i + 1 < c.length && IsHighBit(c.bytes[i + 1]))))
             ++r.attached;
         if (symbol == LM_BOUNDARY && b == LM_BOUNDARY) continue;
         r.cost += TrigramCost(a, b, symbol);

@@ -20,7 +20,7 @@ struct SchemeRank {
     std::uint32_t events;          // letters and word ends weighed by the letter model
     std::uint32_t cost;            // their cost in bits under the letter model
     std::uint32_t noLetters;       // N of the candidate
-    std::uint32_t attached;        // NO_LETTER bytes next to a letter, as a garbled capital leaves them
+    std::uint32_t attached;        // NO_LETTER bytes inside a word, as garbled capitals leave them
     std::uint32_t wordScore;       // S of the candidate against the word lists
     std::uint32_t innerCapitals;   // capitals right after a small letter
     std::uint32_t loneCapitals;    // capitals that make a word by themselves
