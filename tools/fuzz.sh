@@ -32,7 +32,11 @@ for row in "${targets[@]}"; do
   binary="$build/tests/fuzz/fuzz_$name"
   [[ -x "$binary" ]] || continue
   cp -r "tests/fuzz/corpus/$name" "$work/$name"
-  "$binary" -seed=1 -runs=$((runs * scale)) -max_len="$max_len" -timeout=20 -print_final_stats=1 \
+  # Comparison tracing feeds run-dependent values (addresses among them) into
+  # the mutations, and reloading the corpus dir happens on a clock; without
+  # both a seed gives the same run every time.
+  "$binary" -seed=1 -runs=$((runs * scale)) -max_len="$max_len" -use_cmp=0 -reload=0 -timeout=20 \
+    -print_final_stats=1 \
     -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1 &
   pids[$name]=$!
 done
