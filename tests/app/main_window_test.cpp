@@ -17,19 +17,33 @@ TEST(Resources, HoldNoAcceleratorTable) {
     EXPECT_EQ(LoadAcceleratorsA(GetModuleHandleA(nullptr), "CONVERT_ACCEL"), nullptr);
 }
 
-TEST(Resources, IconsAre32By32) {
+// Each icon holds one image of 32 x 32 pixels in 16 colours.
+TEST(Resources, IconsHoldOneImageOf32By32In16Colours) {
+#pragma pack(push, 2)
+    struct GroupEntry {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
+    struct Group {
+        WORD reserved, type, count;
+        GroupEntry entries[1];
+    };
+#pragma pack(pop)
+    const HMODULE module = GetModuleHandleA(nullptr);
     for (const char* name : {"ICON_1", "ICON_2"}) {
         SCOPED_TRACE(name);
-        const HICON icon = LoadIconA(GetModuleHandleA(nullptr), name);
-        ASSERT_NE(icon, nullptr);
-        ICONINFO info{};
-        ASSERT_TRUE(GetIconInfo(icon, &info));
-        BITMAP mask{};
-        GetObjectA(info.hbmMask, sizeof mask, &mask);
-        EXPECT_EQ(mask.bmWidth, 32);
-        EXPECT_EQ(info.hbmColor ? mask.bmHeight : mask.bmHeight / 2, 32);
-        DeleteObject(info.hbmMask);
-        DeleteObject(info.hbmColor);
+        const HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+        ASSERT_NE(found, nullptr);
+        const auto* group = static_cast<const Group*>(LockResource(LoadResource(module, found)));
+        EXPECT_EQ(group->type, 1);
+        ASSERT_EQ(group->count, 1);
+        EXPECT_EQ(group->entries[0].width, 32);
+        EXPECT_EQ(group->entries[0].height, 32);
+        EXPECT_EQ(group->entries[0].colours, 16);
+        EXPECT_EQ(group->entries[0].bitCount, 4);
+        EXPECT_NE(LoadIconA(module, name), nullptr);
     }
 }
 
