@@ -21,6 +21,43 @@ bool SameOutcome(cyr::DecodeOutcome a, cyr::DecodeOutcome b) {
     return a.refusal == b.refusal && (a.refusal != cyr::Refusal::None || a.scheme == b.scheme);
 }
 
+// Steps 2 to 7 of the Decode command as stated: refuse an empty text, cut the
+// sample and count, refuse too few letters, end the sample at a word boundary,
+// detect. The sample before its end is moved is checked against CutSample.
+cyr::DecodeOutcome DecideByRule(const Bytes& work) {
+    const std::size_t textLength = work.size();
+    if (textLength == 1) return {cyr::Refusal::EmptyText, 0};
+    std::size_t start = 0;
+    while (start < textLength && work[start] < 0x80) ++start;
+    std::size_t length = 0;
+    std::uint32_t highBits = 0, letters = 0, wordEnds = 0;
+    while (start + length < textLength && highBits < 128) {
+        const unsigned char b = work[start + length];
+        if (b >= 0x80) {
+            ++highBits;
+            if (length == 0 || work[start + length - 1] != b) ++letters;
+        } else if (highBits > 0 && work[start + length - 1] >= 0x80) {
+            ++wordEnds;
+        }
+        ++length;
+    }
+    const cyr::Sample cut = cyr::CutSample(work.data(), textLength);
+    FUZZ_CHECK(cut.start == start && cut.length == length);
+    FUZZ_CHECK(cut.highBits == highBits && cut.letters == letters && cut.wordEnds == wordEnds);
+
+    if (highBits != 0 && wordEnds == 0) wordEnds = 1;
+    if (wordEnds == 0 || 3 * wordEnds > letters || 8 * static_cast<std::size_t>(letters) < length)
+        return {cyr::Refusal::TooFewLetters, 0};
+    if (start + length < textLength) {
+        for (std::size_t taken = 0; taken < 20 && length > 0 && work[start + length] >= 0x80; ++taken) --length;
+        if (work[start + length] < 0x80) ++length;
+    }
+    const cyr::SchemeResult result = cyr::DetectScheme(work.data() + start, static_cast<std::uint32_t>(length));
+    if (result == cyr::NO_SCHEME_FOUND) return {cyr::Refusal::NoSchemeFound, 0};
+    if (result == cyr::TOO_LITTLE_EVIDENCE) return {cyr::Refusal::TooLittleEvidence, 0};
+    return {cyr::Refusal::None, result};
+}
+
 // Streaming gives the same bytes as one call, wherever the text is cut.
 void CheckStreaming(const unsigned char* text, std::size_t length, const Bytes& expected, fuzz::InputRandom& random) {
     Bytes out(length + 2);
@@ -112,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckApplyScheme(work, random);
 
     const cyr::DecodeOutcome expected = cyr::ChooseScheme(work.data(), work.size());
+    FUZZ_CHECK(SameOutcome(expected, DecideByRule(work)));
     if (expected.refusal == cyr::Refusal::None)
         FUZZ_CHECK(expected.scheme >= 1 && expected.scheme <= cyr::SCHEME_COUNT);
     if (length == 0) FUZZ_CHECK(expected.refusal == cyr::Refusal::EmptyText);

@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "detect.h"
+#include "detect_rule.h"
 #include "rank.h"
 
 namespace {
@@ -84,6 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result >= cyr::TOO_LITTLE_EVIDENCE && result <= cyr::SCHEME_COUNT);
     FUZZ_CHECK(cyr::DetectScheme(sample.get(), length) == result);
     FUZZ_CHECK(std::memcmp(sample.get(), data, length) == 0);
+
+    // The ordered search, step by step, gives the same counts and the same
+    // first accepted scheme; the MacCyrillic partner may then replace it.
+    const fuzz::SearchResult rule = fuzz::SearchByRule(sample.get(), length);
+    for (int s = 1; s <= cyr::SCHEME_COUNT; ++s) {
+        const cyr::SchemeTrace& t = trace.schemes[s];
+        const fuzz::SchemeCounts& c = rule.counts[s];
+        if (t.verdict == cyr::SchemeVerdict::NotTried || s == MacPartner(trace.firstAccepted)) continue;
+        FUZZ_CHECK(t.noLetters == c.noLetters && t.length == c.length && t.words == c.words);
+        FUZZ_CHECK(t.score == c.score && t.hits == c.hits);
+    }
+    if (rule.result > 0) FUZZ_CHECK(trace.firstAccepted == rule.result);
+    else FUZZ_CHECK(result == rule.result);
 
     // The trace tells the same story as the result.
     const int first = trace.firstAccepted;
