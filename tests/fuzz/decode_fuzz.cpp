@@ -95,8 +95,8 @@ void CheckStreaming(const unsigned char* text, std::size_t length, const Bytes& 
 }
 
 // Recoding changes only bytes 0x80..0xFF, never into a zero, and only within
-// the length given; both forms agree with RecodeByte. Every scheme is tried on
-// a stretch of the text; a whole long text would only repeat the same bytes.
+// the length given; both forms agree with RecodeByte. Every scheme is tried,
+// on a stretch of at most 4096 bytes so that long inputs stay fast.
 void CheckApplyScheme(const Bytes& work, fuzz::InputRandom& random) {
     constexpr std::size_t STRETCH = 4096;
     const std::size_t length = work.size() < STRETCH ? work.size() : STRETCH;
