@@ -89,9 +89,9 @@ void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ra
     std::fprintf(out, "ranking (scores in quarter bits; events and cost in bits of the letter model):\n");
     for (int i = 0; i < SCHEME_COUNT; ++i) {
         const SchemeRank& r = ranking.ranked[i];
-        std::fprintf(out, "%2d. scheme %2d: score %6d, margin %5d: events=%u cost=%u N=%u beside letters=%u S=%u capitals inner=%u alone=%u\n",
+        std::fprintf(out, "%2d. scheme %2d: score %6d, margin %5d: events=%u cost=%u N=%u beside letters=%u S=%u inner capitals=%u\n",
                      i + 1, r.scheme, r.score, r.margin, r.events, r.cost, r.noLetters, r.attached, r.wordScore,
-                     r.innerCapitals, r.loneCapitals);
+                     r.innerCapitals);
     }
     if (ranking.chosen)
         std::fprintf(out, "chosen: scheme %d, %d ahead of scheme %d, the best reading that differs from it\n", ranking.chosen,

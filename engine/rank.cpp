@@ -13,15 +13,13 @@ namespace {
 // random costs about five bits, so each event of the letter model earns
 // BASELINE less its cost; each letter the word lists credit earns a little
 // more. A byte that gives no letter costs a small penalty, and a larger one
-// inside a word, where garbled capitals leave it. A capital
-// right after a small letter costs one too, and so, a little, does a capital
-// that makes a word by itself, as a misread dash or quotation mark does.
+// inside a word, where garbled capitals leave it. A capital right after a
+// small letter costs one too.
 constexpr std::int32_t BASELINE = 4 * 6;
 constexpr std::int32_t WORD_LETTER = 1;
 constexpr std::int32_t NO_LETTER_PENALTY = 4 * 2;
 constexpr std::int32_t ATTACHED_PENALTY = 4 * 6;
 constexpr std::int32_t INNER_CAPITAL_PENALTY = 4 * 8;
-constexpr std::int32_t LONE_CAPITAL_PENALTY = 4 * 2;
 // Only readings this close to the best are scored against the word lists.
 constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
 // A reading whose events cost more than this on average, in quarter bits, is
@@ -60,33 +58,27 @@ void WeighLetters(const Candidate& c, SchemeRank& r) {
     }
 }
 
-constexpr bool IsLetter(unsigned char b) { return IsCapital(b) || IsSmall(b); }
-
-// Counts the capitals right after a small letter, and those that make a word by
-// themselves, as a dash or a quotation mark read in the wrong code page does.
-void CountCapitals(const unsigned char* sample, std::uint32_t length, int scheme, SchemeRank& r) {
+// Counts the capitals right after a small letter.
+std::uint32_t CountInnerCapitals(const unsigned char* sample, std::uint32_t length, int scheme) {
     const ByteMap& map = SCHEME_MAPS[scheme];
-    for (std::uint32_t k = 0; k < length; ++k) {
-        if (!IsHighBit(sample[k]) || !IsCapital(map[sample[k]])) continue;
-        const bool after = k > 0 && IsHighBit(sample[k - 1]) && IsLetter(map[sample[k - 1]]);
-        const bool before = k + 1 < length && IsHighBit(sample[k + 1]) && IsLetter(map[sample[k + 1]]);
-        if (after && IsSmall(map[sample[k - 1]])) ++r.innerCapitals;
-        if (!after && !before) ++r.loneCapitals;
-    }
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 1; k < length; ++k)
+        if (IsHighBit(sample[k]) && IsHighBit(sample[k - 1]) && IsCapital(map[sample[k]]) && IsSmall(map[sample[k - 1]]))
+            ++count;
+    return count;
 }
 
 // The score without the word lists, which are costly and only settle close calls.
 SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& candidate) {
-    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0, 0};
     BuildCandidate(sample, length, scheme, candidate);
     r.noLetters = candidate.noLetters;
     WeighLetters(candidate, r);
-    CountCapitals(sample, length, scheme, r);
+    r.innerCapitals = CountInnerCapitals(sample, length, scheme);
     r.score = BASELINE * static_cast<std::int32_t>(r.events) - 4 * static_cast<std::int32_t>(r.cost) -
               NO_LETTER_PENALTY * static_cast<std::int32_t>(r.noLetters) -
               ATTACHED_PENALTY * static_cast<std::int32_t>(r.attached) -
-              INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals) -
-              LONE_CAPITAL_PENALTY * static_cast<std::int32_t>(r.loneCapitals);
+              INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals);
     return r;
 }
 

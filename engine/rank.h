@@ -23,7 +23,6 @@ struct SchemeRank {
     std::uint32_t attached;        // NO_LETTER bytes inside a word, as garbled capitals leave them
     std::uint32_t wordScore;       // S of the candidate against the word lists
     std::uint32_t innerCapitals;   // capitals right after a small letter
-    std::uint32_t loneCapitals;    // capitals that make a word by themselves
 };
 
 enum class RankRefusal : std::uint8_t {

@@ -5,7 +5,7 @@
 // where SPEC and RANKED are the scheme chosen or a refusal (-1 empty text,
 // -2 too few letters, -3 no scheme found, -4 too little evidence), and FRONTED
 // is the ranking's answer behind the Decode command's whole front. With
-// --features, seventeen groups "EVENTS COST N S CAPITALS SAME OK ATTACHED LONE" follow, one
+// --features, seventeen groups "EVENTS COST N S CAPITALS SAME OK ATTACHED" follow, one
 // per scheme in number order: the ranking's measures (S for every scheme, not
 // only those close enough to the best to be scored), the lowest scheme whose
 // output on the sample is the same, and whether the scheme repairs the text.
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
                 cyr::BuildCandidate(s, static_cast<std::uint32_t>(sample.length), scheme, candidate);
                 cyr::CloseCandidate(candidate);
                 const std::uint32_t words = cut ? cyr::ScoreCandidate(candidate).score : 0;
-                std::printf(" %u %u %u %u %u %d %d %u %u", r.events, r.cost, r.noLetters, words, r.innerCapitals, same,
-                            Repairs(text, expected, scheme), r.attached, r.loneCapitals);
+                std::printf(" %u %u %u %u %u %d %d %u", r.events, r.cost, r.noLetters, words, r.innerCapitals, same,
+                            Repairs(text, expected, scheme), r.attached);
             }
         }
         std::printf("\n");

@@ -305,6 +305,10 @@ def main():
                 c = cells.get((scheme, length))
                 row.append(share(c[key], c[base]) if c else "–")
             rows.append(row)
+    for scheme, text in ((4, "correct Windows-1251"), (SMALL_LETTERS, "the same in small letters")):
+        rows.append([f"samples: {text} (with typographic characters)"] +
+                    [f"{cells[scheme, n]['n']} ({cells[scheme, n]['typo']})" if (scheme, n) in cells else "–"
+                     for n in LENGTHS])
     table("Refusals and harm, % of samples:", rows, ["measure"] + [f"{n} words" for n in LENGTHS])
 
     if args.no_others:
