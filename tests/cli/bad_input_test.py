@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Bad input at the edges of cyrdecode: files that hold nothing useful or
 cannot be read, closed and full outputs, and input far too long to hold, whose
-memory must stay bounded.
+memory must stay bounded; and a right text, which must come back unchanged.
 
 Usage: bad_input_test.py PATH-TO-CYRDECODE
 
@@ -50,7 +50,14 @@ def shell(command):
 
 
 # name, command line ({bin}, {file} filled in), file contents or None, exit status, stdout, stderr
+# A right Russian letter in UTF-8 with characters Windows-1251 lacks, a NUL and
+# CR LF line ends: scheme 4 is found and every byte comes back as it was.
+RIGHT_LETTER = ("Здравствуйте, Иван Петрович!\r\n\r\nСпасибо за ваше письмо. Мы получили все документы и "
+                "передали их в бухгалтерию. Договор будет подписан на следующей неделе, когда вернется "
+                "директор. ✓ 中文 😀 — «кавычки» №5 €\0 конец\r\n").encode("utf-8")
+
 CASES = [
+    ("right UTF-8 text comes back byte for byte", ["{bin}", "{file}"], RIGHT_LETTER, 0, RIGHT_LETTER, lambda err: err == b""),
     ("file of NUL bytes", ["{bin}", "{file}"], b"\0" * 100_000, 1, b"", refusal(TOO_FEW_LETTERS)),
     ("NUL bytes read as UTF-8", ["{bin}", "-c", "utf-8", "{file}"], b"\0" * 100_000, 1, b"", refusal(TOO_FEW_LETTERS)),
     ("NUL bytes, --detect", ["{bin}", "-d", "{file}"], b"\0" * 40_000, 1, b"", refusal(TOO_FEW_LETTERS)),
