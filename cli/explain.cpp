@@ -93,7 +93,10 @@ void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ra
                      i + 1, r.scheme, r.score, r.margin, r.events, r.cost, r.noLetters, r.attached, r.wordScore,
                      r.innerCapitals);
     }
-    if (ranking.chosen)
+    if (ranking.chosen && ranking.lead < 0)
+        std::fprintf(out, "chosen: scheme %d, %d behind scheme %d but within %d, so the text is left as it is\n",
+                     ranking.chosen, -ranking.lead, ranking.rival, UNCHANGED_TOLERANCE);
+    else if (ranking.chosen)
         std::fprintf(out, "chosen: scheme %d, %d ahead of scheme %d, the best reading that differs from it\n", ranking.chosen,
                      ranking.lead, ranking.rival);
     char reason[160];

@@ -9,12 +9,12 @@ namespace cyr {
 namespace {
 
 // Weights of the score, in quarter bits, tuned on aptitude-doc-ru and
-// manpages-ru (the accuracy benchmark reads gimp-help-ru). A letter drawn at
-// random costs about five bits, so each event of the letter model earns
-// BASELINE less its cost; each letter the word lists credit earns a little
-// more. A byte that gives no letter costs a small penalty, and a larger one
-// inside a word, where garbled capitals leave it. A capital right after a
-// small letter costs one too.
+// manpages-ru (the accuracy benchmark reads gimp-help-ru). A symbol drawn at
+// random costs log2(33), about five bits, so each event of the letter model
+// earns BASELINE, a little more than that, less its cost; each letter the
+// word lists credit earns a little more. A byte that gives no letter costs a
+// small penalty, and a larger one inside a word, where garbled capitals leave
+// it. A capital right after a small letter costs one too.
 constexpr std::int32_t BASELINE = 4 * 6;
 constexpr std::int32_t WORD_LETTER = 1;
 constexpr std::int32_t NO_LETTER_PENALTY = 4 * 2;
