@@ -161,10 +161,11 @@ SchemeVerdict Judge(const Candidate& candidate, SchemeTrace& trace) {
 }  // namespace
 
 void BuildCandidate(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& c) {
+    const ByteMap& recode = SCHEME_MAPS[scheme];  // RecodeByte for high-bit bytes, identity below
     c.length = c.noLetters = c.words = 0;
     for (std::uint32_t k = 0; k < length; ++k) {
         const unsigned char x = sample[k];
-        const unsigned char y = IsHighBit(x) ? RecodeByte(x, scheme) : x;
+        const unsigned char y = recode[x];
         if (!IsHighBit(y)) {
             if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, y < 0x20 ? 0x20 : y);
             continue;
