@@ -181,13 +181,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cyrdecode: %s (see cyrdecode --help)\n", error.c_str());
         return 2;
     }
-    if (options.help) {
-        std::fputs(USAGE, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
-    }
-    if (options.version) {
-        std::fputs("cyrdecode " CYR_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
+    if (options.help || options.version) {
+        std::fputs(options.help ? USAGE : "cyrdecode " CYR_VERSION "\n", stdout);
+        if (std::fflush(stdout) != 0 && errno != EPIPE) Fail(std::string("standard output: ") + std::strerror(errno));
+        return 0;
     }
     return Run(options);
 }

@@ -73,6 +73,8 @@ CASES = [
      "щфх жщц фхщ цжф".encode("cp1251"), 1, b"", refusal(NO_SCHEME)),
     ("long output to a full device: one line", shell('exec "{bin}" "{file}" >/dev/full'),
      SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: No space left on device")),
+    ("help to a full device: one line", shell('exec "{bin}" --help >/dev/full'),
+     None, 2, b"", error_line("standard output: No space left on device")),
 ]
 
 
