@@ -33,11 +33,11 @@ private:
 };
 
 // Which detector decides: the Decode command's own, or the ranking of all schemes.
-enum class Method { Spec, Ranked };
+enum class Method { Ordered, Ranked };
 
 // Decides on what the sink holds; `atEnd` says the whole input has been read,
 // and the text's terminating zero is then added to it. The trace is filled
-// under Method::Spec, the ranking under Method::Ranked; both are optional.
+// under Method::Ordered, the ranking under Method::Ranked; both are optional.
 DecodeOutcome Decide(DetectionSink& sink, bool atEnd, Method method, DetectTrace* trace, Ranking* ranking);
 
 }  // namespace cyr::cli

@@ -20,7 +20,7 @@ const char USAGE[] =
     "                         0x7F, else cp1251\n"
     "  -d, --detect           print the scheme that would be applied and decode nothing\n"
     "  -s, --scheme=N         apply scheme N (1..17) without detection\n"
-    "  -m, --method=METHOD    how the scheme is found: spec (the default, as the Windows\n"
+    "  -m, --method=METHOD    how the scheme is found: ordered (the default, as the Windows\n"
     "                         program does: the first scheme whose reading passes) or\n"
     "                         ranked (every scheme scored by a model of Russian, the best\n"
     "                         taken if it is clearly ahead)\n"
@@ -62,9 +62,9 @@ bool ApplyScheme(Options& o, const char* value, std::string& error) {
 }
 
 bool ApplyMethod(Options& o, const char* value, std::string& error) {
-    if (std::strcmp(value, "spec") == 0) o.method = Method::Spec;
+    if (std::strcmp(value, "ordered") == 0) o.method = Method::Ordered;
     else if (std::strcmp(value, "ranked") == 0) o.method = Method::Ranked;
-    else error = std::string("invalid method '") + value + "' (spec or ranked)";
+    else error = std::string("invalid method '") + value + "' (ordered or ranked)";
     return error.empty();
 }
 
@@ -86,22 +86,22 @@ constexpr OptionSpec OPTIONS[] = {
 // The option named exactly, or else the only one the name abbreviates.
 const OptionSpec* FindLong(const std::string& name, std::string& error) {
     const OptionSpec* found = nullptr;
-    for (const OptionSpec& spec : OPTIONS) {
-        if (name == spec.longName) return &spec;
-        if (std::strncmp(spec.longName, name.c_str(), name.size()) != 0) continue;
+    for (const OptionSpec& option : OPTIONS) {
+        if (name == option.longName) return &option;
+        if (std::strncmp(option.longName, name.c_str(), name.size()) != 0) continue;
         if (found) {
             error = "option '--" + name + "' is ambiguous";
             return nullptr;
         }
-        found = &spec;
+        found = &option;
     }
     if (!found) error = "unrecognized option '--" + name + "'";
     return found;
 }
 
 const OptionSpec* FindShort(char name, std::string& error) {
-    for (const OptionSpec& spec : OPTIONS)
-        if (spec.shortName == name) return &spec;
+    for (const OptionSpec& option : OPTIONS)
+        if (option.shortName == name) return &option;
     error = std::string("invalid option -- '") + name + "'";
     return nullptr;
 }
@@ -127,28 +127,28 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (arg[1] == '-') {
             const char* equals = std::strchr(arg + 2, '=');
             const std::string name = equals ? std::string(arg + 2, equals) : std::string(arg + 2);
-            const OptionSpec* spec = FindLong(name, error);
-            if (!spec) return false;
+            const OptionSpec* option = FindLong(name, error);
+            if (!option) return false;
             const char* value = equals ? equals + 1 : nullptr;
-            if (spec->takesValue && !value) {
+            if (option->takesValue && !value) {
                 if (i + 1 == argc) {
-                    error = std::string("option '--") + spec->longName + "' requires an argument";
+                    error = std::string("option '--") + option->longName + "' requires an argument";
                     return false;
                 }
                 value = argv[++i];
-            } else if (!spec->takesValue && value) {
-                error = std::string("option '--") + spec->longName + "' doesn't allow an argument";
+            } else if (!option->takesValue && value) {
+                error = std::string("option '--") + option->longName + "' doesn't allow an argument";
                 return false;
             }
-            if (!spec->apply(options, value, error)) return false;
+            if (!option->apply(options, value, error)) return false;
             continue;
         }
         // A cluster of short options; one that takes a value takes the rest.
         for (const char* p = arg + 1; *p; ++p) {
-            const OptionSpec* spec = FindShort(*p, error);
-            if (!spec) return false;
+            const OptionSpec* option = FindShort(*p, error);
+            if (!option) return false;
             const char* value = nullptr;
-            if (spec->takesValue) {
+            if (option->takesValue) {
                 if (p[1]) {
                     value = p + 1;
                 } else if (i + 1 < argc) {
@@ -158,8 +158,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                     return false;
                 }
             }
-            if (!spec->apply(options, value, error)) return false;
-            if (spec->takesValue) break;
+            if (!option->apply(options, value, error)) return false;
+            if (option->takesValue) break;
         }
     }
     if (options.detect && options.scheme) {

@@ -13,7 +13,7 @@ namespace cyr::cli {
 struct Options {
     std::optional<Charset> charset;  // empty: decided from the input
     int scheme = 0;                  // 1..17 given with --scheme, else 0
-    Method method = Method::Spec;
+    Method method = Method::Ordered;
     bool detect = false;
     bool explain = false;
     bool help = false;

@@ -1,8 +1,8 @@
 // Runs both detectors on many samples and says, for each, whether the text came
 // back exactly. Reads lines "GARBLED EXPECTED" (Windows-1251 bytes in hex) and
 // writes one line per sample:
-//   SPEC SPEC_OK RANKED RANKED_OK FRONTED FRONTED_OK
-// where SPEC and RANKED are the scheme chosen or a refusal (-1 empty text,
+//   ORDERED ORDERED_OK RANKED RANKED_OK FRONTED FRONTED_OK
+// where ORDERED and RANKED are the scheme chosen or a refusal (-1 empty text,
 // -2 too few letters, -3 no scheme found, -4 too little evidence), and FRONTED
 // is the ranking's answer behind the Decode command's whole front. With
 // --features, seventeen groups "EVENTS COST N S CAPITALS SAME OK ATTACHED" follow, one
@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
         text.push_back(0);
         expected.push_back(0);
 
-        const int spec = Kind(cyr::ChooseScheme(text.data(), text.size()));
+        const int ordered = Kind(cyr::ChooseScheme(text.data(), text.size()));
         cyr::Ranking ranking{};
         const int ranked = Kind(cyr::ChooseSchemeRanked(text.data(), text.size(), &ranking));
         // The ranking behind the whole front of the Decode command, which also
         // refuses words shorter than three letters on average.
         cyr::Sample sample{};
         const int fronted = cyr::PrepareSample(text.data(), text.size(), sample) == cyr::Refusal::TooFewLetters ? -2 : ranked;
-        std::printf("%d %d %d %d %d %d", spec, Repairs(text, expected, spec), ranked, Repairs(text, expected, ranked),
+        std::printf("%d %d %d %d %d %d", ordered, Repairs(text, expected, ordered), ranked, Repairs(text, expected, ranked),
                     fronted, Repairs(text, expected, fronted));
         if (features) {
             const bool cut = cyr::PrepareSample(text.data(), text.size(), sample, false) == cyr::Refusal::None;

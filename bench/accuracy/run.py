@@ -243,20 +243,20 @@ def main():
 
     cells = {}
     for k, ((scheme, length, window, _, _), fields) in enumerate(zip(samples, results)):
-        spec, spec_ok, ranked, ranked_ok, _, fronted_ok = (int(x) for x in fields[:6])
-        cell = cells.setdefault((scheme, length), {"n": 0, "spec": 0, "ranked": 0, "fronted": 0, "spec_refused": 0,
+        ordered, ordered_ok, ranked, ranked_ok, _, fronted_ok = (int(x) for x in fields[:6])
+        cell = cells.setdefault((scheme, length), {"n": 0, "ordered": 0, "ranked": 0, "fronted": 0, "ordered_refused": 0,
                                                    "ranked_refused": 0, "spec_changed": 0, "ranked_changed": 0,
                                                    "typo": 0, "typo_spec_changed": 0, "typo_ranked_changed": 0})
         cell["n"] += 1
-        cell["spec"] += spec_ok
+        cell["ordered"] += ordered_ok
         cell["ranked"] += ranked_ok
         cell["fronted"] += fronted_ok
-        cell["spec_refused"] += spec < 0
+        cell["ordered_refused"] += ordered < 0
         cell["ranked_refused"] += ranked < 0
         if scheme in (4, SMALL_LETTERS):
             typographic = any(c in TYPOGRAPHY for c in window)
             cell["typo"] += typographic
-            for name, kind, ok in (("spec", spec, spec_ok), ("ranked", ranked, ranked_ok)):
+            for name, kind, ok in (("ordered", ordered, ordered_ok), ("ranked", ranked, ranked_ok)):
                 changed = kind > 0 and not ok
                 cell[f"{name}_changed"] += changed
                 cell[f"typo_{name}_changed"] += changed and typographic
@@ -269,7 +269,7 @@ def main():
         row = [scheme]
         for length in LENGTHS:
             c = cells.get((scheme, length), {"n": 0})
-            row.append(f"{share(c.get('spec', 0), c['n'])} / {share(c.get('ranked', 0), c['n'])}")
+            row.append(f"{share(c.get('ordered', 0), c['n'])} / {share(c.get('ranked', 0), c['n'])}")
         rows.append(row)
     for label, members in (("single misreads", (3, 4, 7, 12, 14)),
                            ("double conversions", tuple(s for s in CHAINS if s not in SINGLE_MISREADS)),
@@ -278,7 +278,7 @@ def main():
         for length in LENGTHS:
             group = [cells[s, length] for s in members if (s, length) in cells]
             n = sum(c["n"] for c in group)
-            row.append(f"{share(sum(c['spec'] for c in group), n)} / "
+            row.append(f"{share(sum(c['ordered'] for c in group), n)} / "
                        f"{share(sum(c['ranked'] for c in group), n)}")
         rows.append(row)
     row = ["all, ranked behind the Decode command's refusal of short words"]
@@ -289,7 +289,7 @@ def main():
     table("Repaired exactly, % (Decode command's detector / ranked detector):", rows, header)
 
     rows = []
-    for label, key in (("refused, Decode command's detector", "spec_refused"), ("refused, ranked", "ranked_refused")):
+    for label, key in (("refused, Decode command's detector", "ordered_refused"), ("refused, ranked", "ranked_refused")):
         row = [label]
         for length in LENGTHS:
             group = [cells[s, length] for s in CHAINS if (s, length) in cells]

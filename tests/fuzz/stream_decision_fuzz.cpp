@@ -50,13 +50,13 @@ void CheckDecision(Charset charset, const Bytes& in, fuzz::InputRandom& random) 
     const cyr::DecodeOutcome expected = cyr::ChooseScheme(whole.text.data(), whole.text.size());
     const cyr::DecodeOutcome expectedRanked = cyr::ChooseSchemeRanked(whole.text.data(), whole.text.size());
 
-    for (const cyr::cli::Method method : {cyr::cli::Method::Spec, cyr::cli::Method::Ranked}) {
+    for (const cyr::cli::Method method : {cyr::cli::Method::Ordered, cyr::cli::Method::Ranked}) {
         const auto sink = std::make_unique<cyr::cli::DetectionSink>();
         FUZZ_CHECK(FeedUntilDone(charset, in, *sink, random));
         const cyr::DecodeOutcome outcome = cyr::cli::Decide(*sink, true, method, nullptr, nullptr);
         FUZZ_CHECK(sink->length <= cyr::cli::DETECTION_REACH + 1);
         FUZZ_CHECK(sink->dropped + sink->length <= whole.text.size());
-        FUZZ_CHECK(SameOutcome(outcome, method == cyr::cli::Method::Spec ? expected : expectedRanked));
+        FUZZ_CHECK(SameOutcome(outcome, method == cyr::cli::Method::Ordered ? expected : expectedRanked));
     }
 }
 
