@@ -316,34 +316,27 @@ def main():
     repaired, names = ask_others(samples)
     rows = []
     detectors = ["Decode command", "ranked", "ranked, short words refused"] + names
+
+    def hits_of(name, members):
+        if name == "Decode command":
+            return sum(int(results[k][1]) for k in members)
+        if name == "ranked":
+            return sum(int(results[k][3]) for k in members)
+        if name.startswith("ranked,"):
+            return sum(int(results[k][5]) for k in members)
+        return sum(1 for k in members if repaired.get((name, k)))
     for scheme in SINGLE_MISREADS:
         for name in detectors:
             row = [scheme, name]
             for length in LENGTHS:
                 members = [k for k, s in enumerate(samples) if s[0] == scheme and s[1] == length]
-                if name == "Decode command":
-                    hits = sum(int(results[k][1]) for k in members)
-                elif name == "ranked":
-                    hits = sum(int(results[k][3]) for k in members)
-                elif name.startswith("ranked,"):
-                    hits = sum(int(results[k][5]) for k in members)
-                else:
-                    hits = sum(1 for k in members if repaired.get((name, k)))
-                row.append(share(hits, len(members)))
+                row.append(share(hits_of(name, members), len(members)))
             rows.append(row)
     for name in detectors:
         row = ["3, 4, 7, 12, 14", name]
         for length in LENGTHS:
             members = [k for k, s in enumerate(samples) if s[0] in SINGLE_MISREADS and s[1] == length]
-            if name == "Decode command":
-                hits = sum(int(results[k][1]) for k in members)
-            elif name == "ranked":
-                hits = sum(int(results[k][3]) for k in members)
-            elif name.startswith("ranked,"):
-                hits = sum(int(results[k][5]) for k in members)
-            else:
-                hits = sum(1 for k in members if repaired.get((name, k)))
-            row.append(share(hits, len(members)))
+            row.append(share(hits_of(name, members), len(members)))
         rows.append(row)
     table("Single misreads beside general detectors, % repaired exactly:", rows,
           ["scheme", "detector"] + [f"{n} words" for n in LENGTHS])
