@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs CMD (for instance `ctest --preset windows` or `ctest --test-dir DIR`)
 # inside a throw-away Wine session: a private virtual X display, a fresh Wine
-# prefix under the Russian locale (ANSI code page 1251), and one persistent
-# Wine server. Afterwards everything it started is stopped by process id and
+# prefix under the Russian locale (ANSI code page 1251), one persistent Wine
+# server, and a small program that keeps the desktop open. Afterwards everything it started is stopped by process id and
 # the prefix is removed. The exit status is CMD's.
 #   tools/wine-session.sh CMD [ARG]...
 set -euo pipefail
@@ -22,6 +22,10 @@ stop() {
   if [[ -n "${WINEPREFIX:-}" ]]; then
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [[ -n "${keeper_pid:-}" ]]; then
+    kill "$keeper_pid" 2>/dev/null || true
+    wait "$keeper_pid" 2>/dev/null || true
   fi
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -56,6 +60,16 @@ export WINEARCH=win64
 # waits for the server that inherited its pipes.
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot </dev/null >/dev/null 2>&1
+# Without a program waiting on the desktop, every window-making test after a
+# pause would pay about a second to open the desktop again.
+keeper_pid=""
+if x86_64-w64-mingw32-g++-posix -O2 -mwindows -static "$(dirname "$0")/desktop_keeper.cpp" \
+     -o "$session/desktop_keeper.exe" 2>"$session/keeper.log"; then
+  wine "$session/desktop_keeper.exe" </dev/null >/dev/null 2>&1 &
+  keeper_pid=$!
+else
+  echo "$0: cannot build the desktop keeper; the tests will run slower" >&2
+fi
 
 set +e
 "$@"
