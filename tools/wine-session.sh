@@ -2,8 +2,9 @@
 # Runs CMD (for instance `ctest --preset windows` or `ctest --test-dir DIR`)
 # inside a throw-away Wine session: a private virtual X display, a fresh Wine
 # prefix under the Russian locale (ANSI code page 1251), one persistent Wine
-# server, and a small program that keeps the desktop open. Afterwards everything it started is stopped by process id and
-# the prefix is removed. The exit status is CMD's.
+# server, and a small program that keeps the desktop open. Afterwards
+# everything it started is stopped by process id and the prefix is removed.
+# The exit status is CMD's.
 #   tools/wine-session.sh CMD [ARG]...
 set -euo pipefail
 if (($# == 0)); then
