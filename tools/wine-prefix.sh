@@ -5,16 +5,20 @@
 # With --headless it also sets what a display without a window manager needs.
 #   WINEPREFIX=DIR tools/wine-prefix.sh [--headless]
 set -euo pipefail
+trap 'echo "$0: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
 export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
-wineboot -i >/dev/null 2>&1
+# One session of the test run ended here without a word on a loaded machine:
+# name the step that fails, and give the boot and the registry writes a
+# second try.
+wineboot -i >/dev/null 2>&1 || { wineserver -k >/dev/null 2>&1 || true; wineboot -i >/dev/null 2>&1; }
 fonts=/usr/share/wine/fonts
 if [[ -d "$fonts" ]]; then
   ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
 if [[ "${1:-}" == "--headless" ]]; then
-  reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+  reg() { wine reg add "$@" /f >/dev/null 2>&1 || wine reg add "$@" /f >/dev/null; }
   # A virtual desktop draws frames and captions and makes windows cheap to show.
   reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
   reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768

@@ -7,6 +7,7 @@
 # The exit status is CMD's.
 #   tools/wine-session.sh CMD [ARG]...
 set -euo pipefail
+trap 'echo "$0: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 if (($# == 0)); then
   echo "usage: $0 CMD [ARG]..." >&2
   exit 2
