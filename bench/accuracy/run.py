@@ -245,8 +245,8 @@ def main():
     for k, ((scheme, length, window, _, _), fields) in enumerate(zip(samples, results)):
         ordered, ordered_ok, ranked, ranked_ok, _, fronted_ok = (int(x) for x in fields[:6])
         cell = cells.setdefault((scheme, length), {"n": 0, "ordered": 0, "ranked": 0, "fronted": 0, "ordered_refused": 0,
-                                                   "ranked_refused": 0, "spec_changed": 0, "ranked_changed": 0,
-                                                   "typo": 0, "typo_spec_changed": 0, "typo_ranked_changed": 0})
+                                                   "ranked_refused": 0, "ordered_changed": 0, "ranked_changed": 0,
+                                                   "typo": 0, "typo_ordered_changed": 0, "typo_ranked_changed": 0})
         cell["n"] += 1
         cell["ordered"] += ordered_ok
         cell["ranked"] += ranked_ok
@@ -296,9 +296,9 @@ def main():
             row.append(share(sum(c[key] for c in group), sum(c["n"] for c in group)))
         rows.append(row)
     for scheme, text in ((4, "correct Windows-1251"), (SMALL_LETTERS, "the same in small letters only")):
-        for label, key, base in ((f"{text}: changed, Decode command's detector", "spec_changed", "n"),
+        for label, key, base in ((f"{text}: changed, Decode command's detector", "ordered_changed", "n"),
                                  (f"{text}: changed, ranked", "ranked_changed", "n"),
-                                 ("… of those with typographic characters, Decode command's", "typo_spec_changed", "typo"),
+                                 ("… of those with typographic characters, Decode command's", "typo_ordered_changed", "typo"),
                                  ("… of those with typographic characters, ranked", "typo_ranked_changed", "typo")):
             row = [label]
             for length in LENGTHS:
