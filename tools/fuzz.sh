@@ -15,11 +15,11 @@ artifacts="$build/fuzz-artifacts"
 
 # target  runs  longest input
 targets=(
-  "decode      20000  32767"
-  "detect      20000   1024"
-  "unscramble 200000   4096"
-  "utf8        40000   8192"
-  "stream      12000  16384"
+  "decode      40000  32767"
+  "detect      40000   1024"
+  "unscramble 300000   4096"
+  "utf8        60000   8192"
+  "stream      24000  16384"
 )
 
 work=$(mktemp -d)
