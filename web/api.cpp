@@ -55,8 +55,8 @@ cyr::DecodeOutcome Choose(int detector) {
 const char* AsUtf8(const char* cp1251) {
     static std::vector<unsigned char> utf8;
     const std::size_t length = std::strlen(cp1251);
-    utf8.resize(length * cyr::cli::UTF8_PER_CP1251 + 1);
-    const std::size_t written = cyr::cli::Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(cp1251), length, utf8.data());
+    utf8.resize(length * cyr::UTF8_PER_CP1251 + 1);
+    const std::size_t written = cyr::Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(cp1251), length, utf8.data());
     utf8[written] = 0;
     return reinterpret_cast<const char*>(utf8.data());
 }

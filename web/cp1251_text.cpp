@@ -20,7 +20,7 @@ void FromUtf8(const unsigned char* utf8, std::size_t length, Cp1251Text& text) {
             continue;
         }
         // PASSED_THROUGH itself is carried too, so that every such byte stands for a character kept aside.
-        const int byte = codePoint == PASSED_THROUGH ? -1 : cli::Cp1251Byte(codePoint);
+        const int byte = codePoint == PASSED_THROUGH ? -1 : Cp1251Byte(codePoint);
         if (byte >= 0) {
             text.bytes.push_back(static_cast<unsigned char>(byte));
         } else {
@@ -44,15 +44,15 @@ std::size_t SequenceLength(unsigned char lead) {
 
 void ToUtf8(const Cp1251Text& text, std::size_t length, std::vector<unsigned char>& utf8) {
     utf8.clear();
-    utf8.reserve(length * cli::UTF8_PER_CP1251 + text.passed.size());
+    utf8.reserve(length * UTF8_PER_CP1251 + text.passed.size());
     std::size_t next = 0;
     std::size_t i = 0;
     while (i < length) {
         std::size_t run = i;
         while (run < length && text.bytes[run] != PASSED_THROUGH) ++run;
         const std::size_t at = utf8.size();
-        utf8.resize(at + (run - i) * cli::UTF8_PER_CP1251);
-        utf8.resize(at + cli::Cp1251ToUtf8(text.bytes.data() + i, run - i, utf8.data() + at));
+        utf8.resize(at + (run - i) * UTF8_PER_CP1251);
+        utf8.resize(at + Cp1251ToUtf8(text.bytes.data() + i, run - i, utf8.data() + at));
         if (run == length) break;
         const std::size_t size = SequenceLength(text.passed[next]);
         utf8.insert(utf8.end(), text.passed.begin() + static_cast<std::ptrdiff_t>(next),

@@ -116,8 +116,8 @@ struct Collect final : cyr::cli::WorkingSink {
             return;
         }
         const std::size_t at = out.size();
-        out.resize(at + cyr::cli::UTF8_PER_CP1251 * length);
-        out.resize(at + cyr::cli::Cp1251ToUtf8(bytes, length, out.data() + at));
+        out.resize(at + cyr::UTF8_PER_CP1251 * length);
+        out.resize(at + cyr::Cp1251ToUtf8(bytes, length, out.data() + at));
     }
     void Foreign(const unsigned char* utf8, std::size_t length) override {
         FUZZ_CHECK(charset == Charset::Utf8);

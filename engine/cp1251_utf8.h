@@ -1,4 +1,5 @@
-// Windows-1251 to UTF-8 and back, over the engine's CP1251_UNICODE table.
+// Windows-1251 to UTF-8 and back, over CP1251_UNICODE; the command line and
+// the web page convert their text with it.
 #pragma once
 
 #include <array>
@@ -6,7 +7,7 @@
 
 #include "codepage.h"
 
-namespace cyr::cli {
+namespace cyr {
 
 namespace detail {
 
@@ -74,4 +75,4 @@ inline constexpr std::size_t UTF8_PER_CP1251 = 3;
 // 3 bytes each) and returns the bytes written.
 std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t length, unsigned char* out);
 
-}  // namespace cyr::cli
+}  // namespace cyr

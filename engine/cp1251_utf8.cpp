@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace cyr::cli {
+namespace cyr {
 
 std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t length, unsigned char* out) {
     unsigned char* const start = out;
@@ -23,4 +23,4 @@ std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t length, unsigned c
     return static_cast<std::size_t>(out - start);
 }
 
-}  // namespace cyr::cli
+}  // namespace cyr
