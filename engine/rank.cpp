@@ -14,11 +14,14 @@ namespace {
 // earns BASELINE, a little more than that, less its cost; each letter the
 // word lists credit earns a little more. A byte that gives no letter costs a
 // small penalty, and a larger one inside a word, where garbled capitals leave
-// it. A capital right after a small letter costs one too.
+// it. Unchanged text keeps its own dashes, quotes and № there, so under scheme
+// 4 that costs less; under any other scheme it is a byte the scheme cannot make
+// a letter of. A capital right after a small letter costs one too.
 constexpr std::int32_t BASELINE = 4 * 6;
 constexpr std::int32_t WORD_LETTER = 1;
 constexpr std::int32_t NO_LETTER_PENALTY = 4 * 2;
-constexpr std::int32_t ATTACHED_PENALTY = 4 * 6;
+constexpr std::int32_t ATTACHED_PENALTY = 4 * 14;
+constexpr std::int32_t ATTACHED_PENALTY_UNCHANGED = 4 * 6;
 constexpr std::int32_t INNER_CAPITAL_PENALTY = 4 * 8;
 // Only readings this close to the best are scored against the word lists.
 constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
@@ -77,7 +80,8 @@ SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme
     r.innerCapitals = CountInnerCapitals(sample, length, scheme);
     r.score = BASELINE * static_cast<std::int32_t>(r.events) - 4 * static_cast<std::int32_t>(r.cost) -
               NO_LETTER_PENALTY * static_cast<std::int32_t>(r.noLetters) -
-              ATTACHED_PENALTY * static_cast<std::int32_t>(r.attached) -
+              (scheme == SCHEME_UNCHANGED ? ATTACHED_PENALTY_UNCHANGED : ATTACHED_PENALTY) *
+                  static_cast<std::int32_t>(r.attached) -
               INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals);
     return r;
 }
@@ -88,6 +92,10 @@ bool Ahead(const SchemeRank& x, const SchemeRank& y) {
     if (x.scheme == SCHEME_UNCHANGED || y.scheme == SCHEME_UNCHANGED) return x.scheme == SCHEME_UNCHANGED;
     return x.scheme < y.scheme;
 }
+
+// The MacCyrillic scheme that reads the small letters of scheme 1 or 10 alike
+// and differs from it only in capitals, or 0.
+int MacPartner(int scheme) { return scheme == 1 ? 15 : scheme == 10 ? 17 : 0; }
 
 bool SameCandidate(const Candidate& a, const Candidate& b) {
     if (a.length != b.length) return false;
@@ -143,15 +151,26 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
     const SchemeRank* chosen = &ranked[0];
     for (const SchemeRank& r : ranking.ranked)
         if (r.scheme == SCHEME_UNCHANGED && ranked[0].score - r.score <= UNCHANGED_TOLERANCE) chosen = &r;
+    // A MacCyrillic reading that is not clearly ahead of its partner gives way
+    // to it, as the Decode command's detector prefers the partner, and the
+    // partner's lead is then measured over the other readings.
+    for (const SchemeRank& r : ranking.ranked)
+        if (chosen->scheme != SCHEME_UNCHANGED && MacPartner(r.scheme) == chosen->scheme &&
+            chosen->score - r.score < REQUIRED_LEAD)
+            chosen = &r;
     ranking.chosen = chosen->scheme;
     for (const SchemeRank& r : ranking.ranked) {
-        if (&r == chosen || SameOutput(sample, length, r.scheme, chosen->scheme)) continue;
+        if (&r == chosen || r.scheme == MacPartner(chosen->scheme) || SameOutput(sample, length, r.scheme, chosen->scheme))
+            continue;
         ranking.rival = r.scheme;
         ranking.lead = chosen->score - r.score;
         break;
     }
 
-    if (chosen->events == 0 || chosen->score <= 0 || 4 * chosen->cost > MAX_MEAN_COST * chosen->events) {
+    // A reading less likely than random letters is still taken when it is
+    // further ahead of every other reading than it falls short.
+    const std::int32_t support = chosen->score + (ranking.rival ? ranking.lead : 0);
+    if (chosen->events == 0 || support <= 0 || 4 * chosen->cost > MAX_MEAN_COST * chosen->events) {
         ranking.refusal = RankRefusal::NotRussian;
         ranking.chosen = 0;
     } else if (chosen->scheme != SCHEME_UNCHANGED && ranking.rival && ranking.lead < REQUIRED_LEAD) {

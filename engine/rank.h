@@ -43,9 +43,11 @@ struct Ranking {
 // UNCHANGED_TOLERANCE (6 bits) of the best: a text that may be right is left
 // as it is. Any other scheme must lead the best reading whose output differs
 // from its own by at least REQUIRED_LEAD (2 bits), or the ranking refuses with
-// too little evidence. A chosen reading that is no likelier than random
-// letters, or whose letters cost more than 6 bits each on average, is refused
-// as no Russian.
+// too little evidence; but a MacCyrillic scheme (15, 17) that leads its partner
+// (1, 10), which reads the small letters alike, by less than that gives way to
+// it, and the partner's lead is taken over the other readings. A chosen reading
+// that falls short of random letters by more than its lead, or whose letters
+// cost more than 6 bits each on average, is refused as no Russian.
 inline constexpr std::int32_t UNCHANGED_TOLERANCE = 24;
 inline constexpr std::int32_t REQUIRED_LEAD = 8;
 

@@ -25,9 +25,8 @@ LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюя"
 BOUNDARY = len(LETTERS)
 SYMBOLS = len(LETTERS) + 1
 MAX_COST = 15
-# Weight of the shorter context in the smoothed estimate, in counts.
-BIGRAM_WEIGHT = 2.0
-UNIGRAM_WEIGHT = 2.0
+# How much a context's variety weighs for its shorter context.
+TYPE_WEIGHT = float(os.environ.get("TW", "1.0"))
 
 
 def count_trigrams():
@@ -58,17 +57,23 @@ def costs(trigrams):
     total = sum(unigrams)
     p1 = [(n + 1) / (total + SYMBOLS) for n in unigrams]
 
+    # Witten-Bell interpolation: a context weighs its shorter one by how many
+    # different symbols it was seen followed by, so a rare but real sequence
+    # after a common context is not priced as if it could not occur.
     bigram_context = [sum(bigrams[b * SYMBOLS:(b + 1) * SYMBOLS]) for b in range(SYMBOLS)]
-    p2 = [(bigrams[i] + UNIGRAM_WEIGHT * p1[i % SYMBOLS]) / (bigram_context[i // SYMBOLS] + UNIGRAM_WEIGHT)
+    bigram_types = [sum(1 for n in bigrams[b * SYMBOLS:(b + 1) * SYMBOLS] if n) for b in range(SYMBOLS)]
+    p2 = [(bigrams[i] + bigram_types[i // SYMBOLS] * p1[i % SYMBOLS]) /
+          (bigram_context[i // SYMBOLS] + bigram_types[i // SYMBOLS]) if bigram_context[i // SYMBOLS] else p1[i % SYMBOLS]
           for i in range(SYMBOLS ** 2)]
 
     table = []
     for ab in range(SYMBOLS ** 2):
         row = trigrams[ab * SYMBOLS:(ab + 1) * SYMBOLS]
         context = sum(row)
+        types = sum(1 for n in row if n) * TYPE_WEIGHT
         b = ab % SYMBOLS
         for c in range(SYMBOLS):
-            p = (row[c] + BIGRAM_WEIGHT * p2[b * SYMBOLS + c]) / (context + BIGRAM_WEIGHT)
+            p = (row[c] + types * p2[b * SYMBOLS + c]) / (context + types) if context else p2[b * SYMBOLS + c]
             table.append(min(MAX_COST, round(-math.log2(p))))
     return table
 
