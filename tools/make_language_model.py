@@ -4,8 +4,8 @@
 Every Cyrillic word of the Russian manual pages of Debian's manpages-ru is
 lower-cased (ё counts as е) and padded with word boundaries, and each of its
 letters and its end is counted in the context of the two symbols before it.
-The counts give smoothed probabilities, backed off to the previous letter
-alone and then to the letter alone; the table holds each one's cost,
+The counts give probabilities interpolated (Witten-Bell) with those after the
+previous letter alone and with the letter alone; the table holds each one's cost,
 -log2(probability) in whole bits, capped at 15, two to a byte.
 
   make_language_model.py OUTPUT     write the table source
@@ -25,8 +25,6 @@ LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюя"
 BOUNDARY = len(LETTERS)
 SYMBOLS = len(LETTERS) + 1
 MAX_COST = 15
-# How much a context's variety weighs for its shorter context.
-TYPE_WEIGHT = float(os.environ.get("TW", "1.0"))
 
 
 def count_trigrams():
@@ -70,7 +68,7 @@ def costs(trigrams):
     for ab in range(SYMBOLS ** 2):
         row = trigrams[ab * SYMBOLS:(ab + 1) * SYMBOLS]
         context = sum(row)
-        types = sum(1 for n in row if n) * TYPE_WEIGHT
+        types = sum(1 for n in row if n)
         b = ab % SYMBOLS
         for c in range(SYMBOLS):
             p = (row[c] + types * p2[b * SYMBOLS + c]) / (context + types) if context else p2[b * SYMBOLS + c]
