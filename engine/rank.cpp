@@ -26,8 +26,9 @@ constexpr std::int32_t INNER_CAPITAL_PENALTY = 4 * 8;
 // Only readings this close to the best are scored against the word lists.
 constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
 // A reading whose events cost more than this on average, in quarter bits, is
-// no Russian.
-constexpr std::uint32_t MAX_MEAN_COST = 4 * 6;
+// no Russian, however far ahead: 8 bits, an eighth of a random symbol's
+// likelihood, leaves room for a short sample with a word the model never saw.
+constexpr std::uint32_t MAX_MEAN_COST = 4 * 8;
 
 constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
 

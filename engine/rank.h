@@ -47,7 +47,7 @@ struct Ranking {
 // (1, 10), which reads the small letters alike, by less than that gives way to
 // it, and the partner's lead is taken over the other readings. A chosen reading
 // that falls short of random letters by more than its lead, or whose letters
-// cost more than 6 bits each on average, is refused as no Russian.
+// cost more than 8 bits each on average, is refused as no Russian.
 inline constexpr std::int32_t UNCHANGED_TOLERANCE = 24;
 inline constexpr std::int32_t REQUIRED_LEAD = 8;
 
