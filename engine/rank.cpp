@@ -16,13 +16,15 @@ namespace {
 // small penalty, and a larger one inside a word, where garbled capitals leave
 // it. Unchanged text keeps its own dashes, quotes and № there, so under scheme
 // 4 that costs less; under any other scheme it is a byte the scheme cannot make
-// a letter of. A capital right after a small letter costs one too.
+// a letter of. A capital right after a small letter costs one too, and one
+// right after another capital a little: words in capitals are rare.
 constexpr std::int32_t BASELINE = 4 * 6;
 constexpr std::int32_t WORD_LETTER = 1;
 constexpr std::int32_t NO_LETTER_PENALTY = 4 * 2;
 constexpr std::int32_t ATTACHED_PENALTY = 4 * 14;
 constexpr std::int32_t ATTACHED_PENALTY_UNCHANGED = 4 * 6;
 constexpr std::int32_t INNER_CAPITAL_PENALTY = 4 * 8;
+constexpr std::int32_t CAPITAL_RUN_PENALTY = 4;
 // Only readings this close to the best are scored against the word lists.
 constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
 // A reading whose events cost more than this on average, in quarter bits, is
@@ -62,28 +64,29 @@ void WeighLetters(const Candidate& c, SchemeRank& r) {
     }
 }
 
-// Counts the capitals right after a small letter.
-std::uint32_t CountInnerCapitals(const unsigned char* sample, std::uint32_t length, int scheme) {
+// Counts the capitals right after a small letter and those right after another capital.
+void CountCapitals(const unsigned char* sample, std::uint32_t length, int scheme, SchemeRank& r) {
     const ByteMap& map = SCHEME_MAPS[scheme];
-    std::uint32_t count = 0;
-    for (std::uint32_t k = 1; k < length; ++k)
-        if (IsHighBit(sample[k]) && IsHighBit(sample[k - 1]) && IsCapital(map[sample[k]]) && IsSmall(map[sample[k - 1]]))
-            ++count;
-    return count;
+    for (std::uint32_t k = 1; k < length; ++k) {
+        if (!IsHighBit(sample[k]) || !IsHighBit(sample[k - 1]) || !IsCapital(map[sample[k]])) continue;
+        r.innerCapitals += IsSmall(map[sample[k - 1]]);
+        r.capitalRuns += IsCapital(map[sample[k - 1]]);
+    }
 }
 
 // The score without the word lists, which are costly and only settle close calls.
 SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& candidate) {
-    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0, 0};
+    SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     BuildCandidate(sample, length, scheme, candidate);
     r.noLetters = candidate.noLetters;
     WeighLetters(candidate, r);
-    r.innerCapitals = CountInnerCapitals(sample, length, scheme);
+    CountCapitals(sample, length, scheme, r);
     r.score = BASELINE * static_cast<std::int32_t>(r.events) - 4 * static_cast<std::int32_t>(r.cost) -
               NO_LETTER_PENALTY * static_cast<std::int32_t>(r.noLetters) -
               (scheme == SCHEME_UNCHANGED ? ATTACHED_PENALTY_UNCHANGED : ATTACHED_PENALTY) *
                   static_cast<std::int32_t>(r.attached) -
-              INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals);
+              INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals) -
+              CAPITAL_RUN_PENALTY * static_cast<std::int32_t>(r.capitalRuns);
     return r;
 }
 

@@ -23,6 +23,7 @@ struct SchemeRank {
     std::uint32_t attached;        // NO_LETTER bytes inside a word, as garbled capitals leave them
     std::uint32_t wordScore;       // S of the candidate against the word lists
     std::uint32_t innerCapitals;   // capitals right after a small letter
+    std::uint32_t capitalRuns;     // capitals right after a capital
 };
 
 enum class RankRefusal : std::uint8_t {

@@ -60,6 +60,8 @@ TEST(RankSchemes, SingleMisreadsComeBackWhole) {
         {Text(Cp1251("Ответ будет завтра")), 3},
         {Text(Cp1251("Ответ будет завтра")), 7},
         {Text(Cp1251("Ответ будет завтра")), 12},
+        // The words in capitals that scheme 5 makes of these cost it the lead.
+        {Text(Cp1251("не менее,")), 3},
     };
     for (const Case& c : cases) {
         std::string text = cyr_test::Garble(c.text, c.scheme, true);
@@ -78,7 +80,7 @@ TEST(RankSchemes, RefusesWhenTheReadingIsUncertainOrNotRussian) {
     };
     const Case cases[] = {
         // KOI8-R read as Windows-1251: two schemes read these two words almost equally well.
-        {cyr_test::Garble(Text(Cp1251("не менее,")), 3), Refusal::TooLittleEvidence},
+        {cyr_test::Garble(Text(Cp1251("те же")), 3), Refusal::TooLittleEvidence},
         {Text(Cp1251("щфх жщц фхщ цжф")), Refusal::NoSchemeFound},
         // The front that the Decode command's detector has, but for its refusal of short words.
         {"", Refusal::EmptyText},

@@ -81,7 +81,7 @@ const REFUSED = [
   },
   {
     name: 'too little evidence',
-    input: ['щфх жщц фхщ', garble('не менее,', 'koi8-r')],
+    input: ['щфх жщц фхщ', garble('те же', 'koi8-r')],
     kind: 'too-little-evidence',
     caption: 'Не удается выполнить расшифровку',
     opening: 'Не удается определить схему перекодировки, поскольку',

@@ -109,7 +109,7 @@ test('the web page', async (t) => {
       ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует.'],
       ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет'],
       ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,'],
-      ['two garbled words read almost equally well two ways', garble('не менее,', 'koi8-r'), CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
+      ['two garbled words read almost equally well two ways', garble('те же', 'koi8-r'), CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
     ];
     for (const [name, text, caption, opening] of refusals) {
       await t.test(`refuses ${name} in the page and keeps the text`, async () => {
