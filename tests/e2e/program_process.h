@@ -55,16 +55,21 @@ inline HWND AwaitWindow(DWORD processId, const std::string& caption) {
     return nullptr;
 }
 
+// Starts CyrDecoder.exe without arguments; false if it could not be started.
+inline bool Launch(PROCESS_INFORMATION& process) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string commandLine = ProgramPath();
+    commandLine.insert(commandLine.begin(), '"');
+    commandLine.push_back('"');
+    return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process) != 0;
+}
+
 class Program {
 public:
     Program() {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        std::string commandLine = ProgramPath();
-        commandLine.insert(commandLine.begin(), '"');
-        commandLine.push_back('"');
-        started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                  &process_);
+        started_ = Launch(process_);
         if (started_) WaitForInputIdle(process_.hProcess, 20000);
     }
     ~Program() {

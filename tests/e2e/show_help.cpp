@@ -28,13 +28,8 @@ void Command(HWND window, WORD id) {
 }  // namespace
 
 int main() {
-    std::string commandLine(1, '"');
-    commandLine.append(program_process::ProgramPath()).append(1, '"');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return 1;
+    if (!program_process::Launch(process)) return 1;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     const HWND mainWindow = program_process::AwaitWindow(process.dwProcessId, MAIN_CAPTION.c_str());

@@ -70,13 +70,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "show_letter: cannot read %s\n", argv[1]);
         return 2;
     }
-    std::string commandLine(1, '"');
-    commandLine.append(program_process::ProgramPath()).append(1, '"');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return 1;
+    if (!program_process::Launch(process)) return 1;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     const HWND window = AwaitMainWindow();
