@@ -62,7 +62,11 @@ void CheckRanking(const unsigned char* sample, std::uint32_t length) {
     if (ranking.refusal == cyr::RankRefusal::NotRussian) {
         FUZZ_CHECK(ranking.chosen == 0);
     } else {
-        FUZZ_CHECK(ranking.chosen == ranking.ranked[0].scheme || ranking.chosen == cyr::SCHEME_UNCHANGED);
+        // The best reading, or the unchanged text close behind it, or scheme 1
+        // or 10 when its MacCyrillic twin (15 or 17) is only barely ahead.
+        const int top = ranking.ranked[0].scheme;
+        FUZZ_CHECK(ranking.chosen == top || ranking.chosen == cyr::SCHEME_UNCHANGED ||
+                   (top == 15 && ranking.chosen == 1) || (top == 17 && ranking.chosen == 10));
         FUZZ_CHECK(ranking.rival >= 0 && ranking.rival <= cyr::SCHEME_COUNT && ranking.rival != ranking.chosen);
     }
 }
