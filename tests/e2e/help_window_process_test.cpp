@@ -6,7 +6,6 @@
 #include <string>
 
 #include "codepage.h"
-#include "help_text.h"
 #include "program_process.h"
 #include "resource_ids.h"
 #include "settings_registry.h"
@@ -39,12 +38,6 @@ int HelpWindowsOf(const Program& program) {
     return search.count;
 }
 
-// Sent, so that the command has run when the call returns.
-void Command(HWND window, WORD id) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &result);
-}
-
 TEST(HelpWindowProcess, OneWindowItsSampleDecodesAndItClosesWithTheProgram) {
     settings_registry::DeleteKey();
     Program program;
@@ -52,23 +45,16 @@ TEST(HelpWindowProcess, OneWindowItsSampleDecodesAndItClosesWithTheProgram) {
     const HWND mainWindow = program_process::AwaitWindow(program.Id(), MAIN_CAPTION.c_str());
     ASSERT_TRUE(mainWindow);
 
-    Command(mainWindow, IDM_HOWTO);
+    program_process::Command(mainWindow, IDM_HOWTO);
     const HWND help = program_process::AwaitWindow(program.Id(), HELP_CAPTION.c_str());
     ASSERT_TRUE(help);
-    Command(mainWindow, IDM_HOWTO);
+    program_process::Command(mainWindow, IDM_HOWTO);
     EXPECT_EQ(HelpWindowsOf(program), 1);
 
     // The sample paragraph, copied out as a user would select and copy it.
-    const std::string text = cyr::HelpText;
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) start = text.find("\r\n\r\n", start) + 4;
-    const std::size_t end = text.find("\r\n\r\n", start);
-    const HWND helpEdit = GetDlgItem(help, IDC_HELP_TEXT);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(helpEdit, EM_SETSEL, start, end, SMTO_ABORTIFHUNG, 5000, &result);
-    SendMessageTimeoutA(helpEdit, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-    Command(mainWindow, IDC_PASTE);
-    Command(mainWindow, IDC_DECODE);
+    program_process::CopyHelpSample(help);
+    program_process::Command(mainWindow, IDC_PASTE);
+    program_process::Command(mainWindow, IDC_DECODE);
     EXPECT_EQ(program_process::ControlText(GetDlgItem(mainWindow, IDC_TEXT)), SAMPLE_SENTENCE.c_str());
 
     PostMessageA(mainWindow, WM_CLOSE, 0, 0);

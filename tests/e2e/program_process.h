@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "help_text.h"
+#include "resource_ids.h"
+
 namespace program_process {
 
 // The driver is built into the program's folder.
@@ -97,6 +100,25 @@ private:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
+
+// Sent, so that the command has run when the call returns.
+inline void Command(HWND window, WORD id) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+// Selects the practice sample (the fifth paragraph) in another process's help
+// window and copies it to the clipboard, as a user would.
+inline void CopyHelpSample(HWND help) {
+    const std::string text = cyr::HelpText;
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) start = text.find("\r\n\r\n", start) + 4;
+    const std::size_t end = text.find("\r\n\r\n", start);
+    const HWND helpEdit = GetDlgItem(help, IDC_HELP_TEXT);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(helpEdit, EM_SETSEL, start, end, SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutA(helpEdit, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+}
 
 // What another process's control holds.
 inline std::string ControlText(HWND control) {

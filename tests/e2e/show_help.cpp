@@ -11,7 +11,6 @@
 #include <string>
 
 #include "codepage.h"
-#include "help_text.h"
 #include "program_process.h"
 #include "resource_ids.h"
 
@@ -19,11 +18,6 @@ namespace {
 
 constexpr auto MAIN_CAPTION = cyr::Cp1251("Декодер почты в неверной кодировке");
 constexpr auto HELP_CAPTION = cyr::Cp1251("Как пользоваться программой");
-
-void Command(HWND window, WORD id) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &result);
-}
 
 }  // namespace
 
@@ -34,21 +28,16 @@ int main() {
     CloseHandle(process.hProcess);
     const HWND mainWindow = program_process::AwaitWindow(process.dwProcessId, MAIN_CAPTION.c_str());
     if (!mainWindow) return 1;
-    Command(mainWindow, IDM_HOWTO);
+    program_process::Command(mainWindow, IDM_HOWTO);
     const HWND help = program_process::AwaitWindow(process.dwProcessId, HELP_CAPTION.c_str());
     if (!help) return 1;
 
-    const std::string text = cyr::HelpText;
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) start = text.find("\r\n\r\n", start) + 4;
-    const std::size_t end = text.find("\r\n\r\n", start);
-    const HWND helpEdit = GetDlgItem(help, IDC_HELP_TEXT);
+    program_process::CopyHelpSample(help);
+    // No selection left in the picture.
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(helpEdit, EM_SETSEL, start, end, SMTO_ABORTIFHUNG, 5000, &result);
-    SendMessageTimeoutA(helpEdit, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-    SendMessageTimeoutA(helpEdit, EM_SETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
-    Command(mainWindow, IDC_PASTE);
-    Command(mainWindow, IDC_DECODE);
+    SendMessageTimeoutA(GetDlgItem(help, IDC_HELP_TEXT), EM_SETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    program_process::Command(mainWindow, IDC_PASTE);
+    program_process::Command(mainWindow, IDC_DECODE);
     // Beside the help window rather than under it, as a user would put it.
     RECT helpRect;
     GetWindowRect(help, &helpRect);

@@ -46,11 +46,6 @@ bool PutOnClipboard(const std::string& bytes) {
     return put;
 }
 
-void Command(HWND window, WORD id) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_COMMAND, id, 0, SMTO_ABORTIFHUNG, 5000, &result);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,8 +72,8 @@ int main(int argc, char** argv) {
     const HWND window = AwaitMainWindow();
     if (!window || !PutOnClipboard(letter)) return 1;
     SetForegroundWindow(window);
-    Command(window, IDC_PASTE);
-    Command(window, IDC_DECODE);
+    program_process::Command(window, IDC_PASTE);
+    program_process::Command(window, IDC_DECODE);
     RECT rect;
     GetWindowRect(window, &rect);
     std::printf("%ldx%ld+%ld+%ld\n", rect.right - rect.left, rect.bottom - rect.top, rect.left, rect.top);
