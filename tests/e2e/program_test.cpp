@@ -126,4 +126,56 @@ TEST(SingleInstance, SecondStartWhileTheFirstIsOpenEndsWithZero) {
     CloseAndExpectExitZero(first, window);
 }
 
+struct MarkedOf {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindMarkedOf(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<MarkedOf*>(search);
+    if (ProcessOf(window) != s.process ||
+        GetWindowLongPtrA(window, GWLP_USERDATA) != static_cast<LONG_PTR>(INSTANCE_MARKER))
+        return TRUE;
+    s.found = window;
+    return FALSE;
+}
+
+HWND MarkedWindowOf(DWORD process) {
+    MarkedOf search{process, nullptr};
+    EnumWindows(FindMarkedOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The second start may come before the first has marked its window: then both
+// copies run. Either way every copy ends with exit code 0 and none is lost.
+TEST(SingleInstance, TwoStartsInQuickSuccessionBothEndWithZero) {
+    PROCESS_INFORMATION copies[2] = {};
+    ASSERT_TRUE(program_process::Launch(copies[0]));
+    ASSERT_TRUE(program_process::Launch(copies[1]));
+    int running = 0;
+    for (PROCESS_INFORMATION& copy : copies) {
+        HWND window = nullptr;
+        const bool settled = WaitUntil([&] {
+            return WaitForSingleObject(copy.hProcess, 0) == WAIT_OBJECT_0 ||
+                   (window = MarkedWindowOf(copy.dwProcessId)) != nullptr;
+        });
+        EXPECT_TRUE(settled);
+        if (window) {
+            ++running;
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        }
+    }
+    EXPECT_GE(running, 1);
+    for (PROCESS_INFORMATION& copy : copies) {
+        DWORD code = 99;
+        if (WaitForSingleObject(copy.hProcess, PATIENCE_MS) == WAIT_OBJECT_0)
+            GetExitCodeProcess(copy.hProcess, &code);
+        else
+            TerminateProcess(copy.hProcess, 99);
+        EXPECT_EQ(code, 0u);
+        CloseHandle(copy.hThread);
+        CloseHandle(copy.hProcess);
+    }
+}
+
 }  // namespace
