@@ -7,18 +7,6 @@
 
 namespace cyr::cli {
 
-namespace {
-
-// The length of the UTF-8 sequence a byte starts, or 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-}  // namespace
-
 WorkingStream::WorkingStream(Charset charset)
     : charset(charset),
       converted_(new unsigned char[STREAM_PIECE]),
@@ -74,7 +62,7 @@ bool WorkingStream::FeedUtf8(const unsigned char* input, std::size_t length, Wor
     std::size_t i = 0;
     if (carryCount_ > 0) {
         // Complete the character cut off at the end of the previous piece.
-        const std::size_t need = SequenceLength(carry_[0]);
+        const auto need = static_cast<std::size_t>(Utf8SequenceLength(carry_[0]));
         while (carryCount_ < need && i < length) carry_[carryCount_++] = input[i++];
         if (carryCount_ < need) return true;
         char32_t codePoint = 0;
@@ -103,7 +91,7 @@ bool WorkingStream::FeedUtf8(const unsigned char* input, std::size_t length, Wor
         char32_t codePoint = 0;
         const int size = DecodeUtf8(input + i, length - i, codePoint);
         if (size == 0) {
-            const std::size_t need = SequenceLength(lead);
+            const auto need = static_cast<std::size_t>(Utf8SequenceLength(lead));
             if (need == 0 || length - i >= need) {
                 invalidAt = consumed_ + i;
                 PassAll(sink);

@@ -32,19 +32,30 @@ inline constexpr char16_t CP866_UNICODE[128] = {
     /* 0xF0 */ 0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
 };
 
+// The length of the UTF-8 sequence that a byte starts, 1..4, or 0 for a byte
+// that starts none (a continuation byte, or a lead of an overlong or
+// out-of-range form).
+constexpr int Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 // Reads one UTF-8 character at p (n bytes available). Returns its length, 1..4,
 // and stores the code point; returns 0 for an invalid, overlong, truncated or
 // surrogate sequence.
 constexpr int DecodeUtf8(const unsigned char* p, std::size_t n, char32_t& codePoint) {
     if (n == 0) return 0;
     const unsigned char lead = p[0];
-    if (lead < 0x80) { codePoint = lead; return 1; }
-    int length;
-    char32_t value, minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; minimum = 0x80; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; minimum = 0x800; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; minimum = 0x10000; }
-    else return 0;
+    const int length = Utf8SequenceLength(lead);
+    if (length == 1) { codePoint = lead; return 1; }
+    if (length == 0) return 0;
+    constexpr char32_t LEAD_BITS[5] = {0, 0, 0x1F, 0x0F, 0x07};
+    constexpr char32_t MINIMUM[5] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t value = lead & LEAD_BITS[length];
+    const char32_t minimum = MINIMUM[length];
     if (n < static_cast<std::size_t>(length)) return 0;
     for (int i = 1; i < length; ++i) {
         if ((p[i] & 0xC0) != 0x80) return 0;

@@ -31,17 +31,6 @@ void FromUtf8(const unsigned char* utf8, std::size_t length, Cp1251Text& text) {
     }
 }
 
-namespace {
-
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-}  // namespace
-
 void ToUtf8(const Cp1251Text& text, std::size_t length, std::vector<unsigned char>& utf8) {
     utf8.clear();
     utf8.reserve(length * UTF8_PER_CP1251 + text.passed.size());
@@ -54,7 +43,7 @@ void ToUtf8(const Cp1251Text& text, std::size_t length, std::vector<unsigned cha
         utf8.resize(at + (run - i) * UTF8_PER_CP1251);
         utf8.resize(at + Cp1251ToUtf8(text.bytes.data() + i, run - i, utf8.data() + at));
         if (run == length) break;
-        const std::size_t size = SequenceLength(text.passed[next]);
+        const auto size = static_cast<std::size_t>(Utf8SequenceLength(text.passed[next]));
         utf8.insert(utf8.end(), text.passed.begin() + static_cast<std::ptrdiff_t>(next),
                     text.passed.begin() + static_cast<std::ptrdiff_t>(next + size));
         next += size;
