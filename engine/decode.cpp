@@ -47,8 +47,6 @@ constexpr auto TEXT_TOO_LITTLE_EVIDENCE = Cp1251(
 // A word cut by the 128-byte limit loses at most this many bytes.
 constexpr std::size_t WORD_TRIM_LIMIT = 20;
 
-constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
-
 }  // namespace
 
 RefusalMessage MessageFor(Refusal refusal) {

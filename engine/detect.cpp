@@ -8,7 +8,6 @@ namespace cyr {
 
 namespace {
 
-constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
 constexpr bool IsLetter(unsigned char b) { return b >= 0x80 && b != NO_LETTER; }
 
 void Append(Candidate& c, unsigned char b) {
@@ -121,19 +120,13 @@ void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total
     });
 }
 
-bool LettersOf(unsigned char x, int scheme, unsigned char& recoded) {
-    recoded = RecodeByte(x, scheme);
+bool GivesLetter(const unsigned char* sample, std::uint32_t k, int scheme) {
+    const unsigned char recoded = SCHEME_MAPS[scheme][sample[k]];
     return IsHighBit(recoded) && CP1251_TO_CP866[recoded & 0x7F] != NO_LETTER;
 }
 
-bool GivesLetter(const unsigned char* sample, std::uint32_t k, int scheme) {
-    unsigned char recoded;
-    return IsHighBit(sample[k]) && LettersOf(sample[k], scheme, recoded);
-}
-
 bool GivesCapital(const unsigned char* sample, std::uint32_t k, int scheme) {
-    if (!IsHighBit(sample[k])) return false;
-    const unsigned char recoded = RecodeByte(sample[k], scheme);
+    const unsigned char recoded = SCHEME_MAPS[scheme][sample[k]];
     return recoded >= 0xC0 && recoded <= 0xDF;
 }
 

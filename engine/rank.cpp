@@ -32,8 +32,6 @@ constexpr std::int32_t WORD_LIST_WINDOW = 4 * 16;
 // likelihood, leaves room for a short sample with a word the model never saw.
 constexpr std::uint32_t MAX_MEAN_COST = 4 * 8;
 
-constexpr bool IsHighBit(unsigned char b) { return b >= 0x80; }
-
 // The letter model's symbol of each byte of a candidate.
 constexpr std::array<unsigned char, 256> SYMBOLS = [] {
     std::array<unsigned char, 256> symbols{};

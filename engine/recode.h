@@ -13,6 +13,8 @@ namespace cyr {
 // Stands for a code that carries no letter (the degree sign in Windows-1251).
 inline constexpr unsigned char NO_LETTER = 0xB0;
 
+constexpr bool IsHighBit(unsigned char byte) { return byte >= 0x80; }
+
 inline constexpr int SCHEME_COUNT = 17;
 inline constexpr int SCHEME_UNCHANGED = 4;  // the text is already right
 
