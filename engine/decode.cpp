@@ -109,22 +109,37 @@ DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, De
     return {Refusal::None, result};
 }
 
-DecodeOutcome DecodeInPlace(char* text) {
-    unsigned char working[TEXT_BUFFER_SIZE];
+namespace {
+
+// The text of the buffer with its escapes undone and a terminating zero; returns its length with the zero.
+std::size_t WorkingCopy(const char* text, unsigned char* working) {
     const auto* input = reinterpret_cast<const unsigned char*>(text);
     // The buffer holds at most 32767 bytes; a longer text is never read past them.
     const std::size_t inputLength = strnlen(text, TEXT_CAPACITY);
-
     EscapeState state{};
     std::size_t length = UndoEscapes(state, input, inputLength, working);
     length += FlushEscapes(state, working + length);
     working[length++] = 0;
+    return length;
+}
 
+}  // namespace
+
+DecodeOutcome DecodeInPlace(char* text) {
+    unsigned char working[TEXT_BUFFER_SIZE];
+    const std::size_t length = WorkingCopy(text, working);
     const DecodeOutcome outcome = ChooseScheme(working, length, nullptr);
     if (outcome.refusal != Refusal::None) return outcome;
     ApplyScheme(working, length, outcome.scheme);
     std::memcpy(text, working, length);
     return outcome;
+}
+
+void ApplyToBuffer(char* text, int scheme) {
+    unsigned char working[TEXT_BUFFER_SIZE];
+    const std::size_t length = WorkingCopy(text, working);
+    ApplyScheme(working, length, scheme);
+    std::memcpy(text, working, length);
 }
 
 }  // namespace cyr

@@ -61,4 +61,7 @@ DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, De
 // as the Decode command does. On a refusal the text is left exactly as it was.
 DecodeOutcome DecodeInPlace(char* text);
 
+// The second half of that: undoes the escapes of the text and applies a scheme.
+void ApplyToBuffer(char* text, int scheme);
+
 }  // namespace cyr

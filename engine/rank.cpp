@@ -73,7 +73,8 @@ void CountCapitals(const unsigned char* sample, std::uint32_t length, int scheme
 }
 
 // The score without the word lists, which are costly and only settle close calls.
-SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& candidate) {
+SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& candidate,
+                   bool keptAsItIs) {
     SchemeRank r{scheme, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     BuildCandidate(sample, length, scheme, candidate);
     r.noLetters = candidate.noLetters;
@@ -81,7 +82,7 @@ SchemeRank RankOne(const unsigned char* sample, std::uint32_t length, int scheme
     CountCapitals(sample, length, scheme, r);
     r.score = BASELINE * static_cast<std::int32_t>(r.events) - 4 * static_cast<std::int32_t>(r.cost) -
               NO_LETTER_PENALTY * static_cast<std::int32_t>(r.noLetters) -
-              (scheme == SCHEME_UNCHANGED ? ATTACHED_PENALTY_UNCHANGED : ATTACHED_PENALTY) *
+              (keptAsItIs ? ATTACHED_PENALTY_UNCHANGED : ATTACHED_PENALTY) *
                   static_cast<std::int32_t>(r.attached) -
               INNER_CAPITAL_PENALTY * static_cast<std::int32_t>(r.innerCapitals) -
               CAPITAL_RUN_PENALTY * static_cast<std::int32_t>(r.capitalRuns);
@@ -121,7 +122,7 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
     SchemeRank first[SCHEME_COUNT + 1];
     std::int32_t best = 0;
     for (int s = 1; s <= SCHEME_COUNT; ++s) {
-        first[s] = RankOne(sample, length, s, candidates[s]);
+        first[s] = RankOne(sample, length, s, candidates[s], s == SCHEME_UNCHANGED);
         if (s == 1 || first[s].score > best) best = first[s].score;
     }
     // The word lists settle close calls. A reading alone near the top and above
@@ -180,6 +181,22 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
     }
     return ranking;
 }
+
+SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool keptAsItIs) {
+    Candidate candidate;
+    SchemeRank r = RankOne(sample, length, SCHEME_UNCHANGED, candidate, keptAsItIs);
+    r.scheme = 0;
+    CloseCandidate(candidate);
+    r.wordScore = ScoreCandidate(candidate).score;
+    r.score += WORD_LETTER * static_cast<std::int32_t>(r.wordScore);
+    return r;
+}
+
+bool ReadsAsRussian(const SchemeRank& r) {
+    return r.events > 0 && r.score > 0 && 4 * r.cost <= MAX_MEAN_COST * r.events;
+}
+
+std::int32_t WithoutWords(const SchemeRank& r) { return r.score - WORD_LETTER * static_cast<std::int32_t>(r.wordScore); }
 
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking) {
     Sample s;

@@ -56,6 +56,19 @@ inline constexpr std::int32_t REQUIRED_LEAD = 8;
 // that DetectScheme takes) and gives the verdict.
 Ranking RankSchemes(const unsigned char* sample, std::uint32_t length);
 
+// Scores a sample of Windows-1251 text as it stands, as the ranking scores a
+// scheme's candidate, word lists included; `keptAsItIs` when it is the text
+// itself rather than a repair of it (its own dashes and quotes then cost less).
+// The scheme of the result is 0.
+SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool keptAsItIs);
+
+// Whether a scored reading reads as Russian at all: better than random
+// letters, and its letters not too costly on average.
+bool ReadsAsRussian(const SchemeRank& r);
+
+// The score without the word lists' part.
+std::int32_t WithoutWords(const SchemeRank& r);
+
 // ChooseScheme with the ranking in place of DetectScheme: the same front, but
 // for its refusal of words shorter than three letters on average, which the
 // ranking judges by its lead instead; the ranking's refusals come back as

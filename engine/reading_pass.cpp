@@ -1,0 +1,118 @@
+#include "reading_pass.h"
+
+#include "codepage.h"
+#include "recode.h"
+
+namespace cyr {
+
+namespace {
+
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr unsigned char CP1251_UNDEFINED = 0x98;
+
+// The byte behind a token, or -1. A UTF-8 reading through Windows-1251 also
+// takes the replacement character for 0x98, the one byte that code page
+// cannot show: a mail reader puts it in place of that continuation byte.
+int ByteBehind(const ReadingPass& pass, Token t) {
+    if (IsRawByte(t)) return -1;
+    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 && t == REPLACEMENT_CHARACTER)
+        return CP1251_UNDEFINED;
+    return ViewByte(pass.view, t);
+}
+
+Token CharOf(CodePage encoding, unsigned char byte) {
+    if (byte < 0x80) return byte;
+    return HighHalf(encoding)[byte - 0x80];
+}
+
+std::size_t Flush(ReadingPass& pass, Token* out) {
+    std::size_t n = 0;
+    for (std::uint8_t k = 0; k < pass.count; ++k) out[n++] = pass.shown[k];
+    pass.count = pass.need = 0;
+    return n;
+}
+
+std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
+    const int byte = ByteBehind(pass, t);
+    if (pass.encoding != CodePage::Utf8) {
+        if (byte < 0x80) {
+            out[0] = t;
+            return 1;
+        }
+        const unsigned char b = static_cast<unsigned char>(byte);
+        out[0] = pass.scheme ? CharOf(CodePage::Cp1251, SCHEME_MAPS[pass.scheme][b]) : CharOf(pass.encoding, b);
+        return 1;
+    }
+    std::size_t n = 0;
+    if (byte < 0) {
+        n = Flush(pass, out);
+        out[n++] = t;
+        return n;
+    }
+    const unsigned char b = static_cast<unsigned char>(byte);
+    if (pass.count > 0 && (b & 0xC0) != 0x80) {
+        ++pass.broken;
+        n = Flush(pass, out);
+    }
+    if (pass.count == 0) {
+        const int need = Utf8SequenceLength(b);
+        if (need == 1 || need == 0) {
+            if (need == 0) ++pass.broken;
+            out[n++] = t;
+            return n;
+        }
+        pass.need = static_cast<std::uint8_t>(need);
+    }
+    pass.bytes[pass.count] = b;
+    pass.shown[pass.count++] = t;
+    if (pass.count < pass.need) return n;
+    char32_t cp = 0;
+    ++pass.sequences;
+    if (DecodeUtf8(pass.bytes, pass.count, cp) == pass.count) {
+        out[n++] = cp;
+        pass.count = pass.need = 0;
+        return n;
+    }
+    ++pass.broken;
+    return n + Flush(pass, out + n);
+}
+
+}  // namespace
+
+void StartReading(ReadingState& state, int reading) {
+    const Reading& r = READINGS[reading];
+    state.passCount = r.passes;
+    for (int p = 0; p < r.passes; ++p) {
+        state.passes[p] = ReadingPass{};
+        state.passes[p].view = r.view;
+        state.passes[p].encoding = r.scheme ? CodePage::Cp1251 : r.encoding;
+        state.passes[p].scheme = r.scheme;
+    }
+}
+
+std::size_t ReadToken(ReadingState& state, Token t, Token* out) {
+    if (state.passCount == 1) return Pass(state.passes[0], t, out);
+    Token first[4];
+    const std::size_t n = Pass(state.passes[0], t, first);
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < n; ++k) written += Pass(state.passes[1], first[k], out + written);
+    return written;
+}
+
+std::size_t FinishReading(ReadingState& state, Token* out) {
+    if (state.passCount == 1) return Flush(state.passes[0], out);
+    Token first[4];
+    const std::size_t n = Flush(state.passes[0], first);
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < n; ++k) written += Pass(state.passes[1], first[k], out + written);
+    return written + Flush(state.passes[1], out + written);
+}
+
+bool ViewHolds(CodePage view, CodePage encoding, Token t) {
+    ReadingPass pass{};
+    pass.view = view;
+    pass.encoding = encoding;
+    return ByteBehind(pass, t) >= 0;
+}
+
+}  // namespace cyr

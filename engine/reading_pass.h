@@ -1,0 +1,44 @@
+// One reading applied token by token: each token is turned back into the byte
+// its view shows it as, and the bytes are read in the reading's encoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "readings.h"
+#include "tokens.h"
+
+namespace cyr {
+
+// One pass of a reading; a reading shown twice has two, the first feeding the second.
+struct ReadingPass {
+    CodePage view;
+    CodePage encoding;
+    int scheme;                 // 1..17 for the schemes, else 0
+    unsigned char bytes[4];     // a UTF-8 sequence begun
+    Token shown[4];             // the tokens it was recovered from
+    std::uint8_t count = 0, need = 0;
+    std::uint32_t sequences = 0;  // UTF-8 sequences of two bytes or more read
+    std::uint32_t broken = 0;     // sequences that turned out not to be UTF-8
+};
+
+// The most tokens one token can become through two passes.
+inline constexpr std::size_t PASS_OUTPUT_MAX = 16;
+
+struct ReadingState {
+    ReadingPass passes[2];
+    int passCount;
+};
+
+void StartReading(ReadingState& state, int reading);
+
+// Reads one token; writes what it becomes (at most PASS_OUTPUT_MAX tokens).
+std::size_t ReadToken(ReadingState& state, Token t, Token* out);
+
+// At the end of the text: what is held back.
+std::size_t FinishReading(ReadingState& state, Token* out);
+
+// Whether the view shows this token (ASCII always; a raw byte never).
+bool ViewHolds(CodePage view, CodePage encoding, Token t);
+
+}  // namespace cyr

@@ -1,0 +1,414 @@
+#include "repair.h"
+
+#include <cstring>
+#include <memory>
+
+#include "cp1251_utf8.h"
+#include "reading_pass.h"
+#include "repair_trace.h"
+#include "transfer.h"
+
+namespace cyr {
+
+namespace {
+
+// The ordered search and the scheme ranking read the Windows-1251 form of the
+// text from one byte before its first high-bit byte; a sample ends within
+// 128 high-bit bytes or is refused within eight bytes a letter, so this much
+// decides as the whole text would.
+constexpr std::size_t ORDERED_REACH = 8 * SAMPLE_HIGH_BIT_LIMIT + 2;
+// The readings beyond the schemes are ranked on a stretch from the first
+// character above U+007F, of at most this many tokens.
+constexpr std::size_t STRETCH_TOKENS = 2048;
+// A reading beyond the schemes must lead the schemes' choice by this much (in
+// quarter bits) to be taken, and more when that choice leaves the text as it is.
+constexpr std::int32_t READING_LEAD = REQUIRED_LEAD;
+// The ranking overrules a result of the ordered search only when it reads
+// that much better (quarter bits): 8 bits.
+constexpr std::int32_t OVERRULE_LEAD = 4 * 8;
+// A UTF-8 reading may find at most one sequence in this many broken (a byte
+// lost on the way, shown as a question mark).
+constexpr std::uint32_t BROKEN_SHARE = 16;
+
+constexpr bool IsPlain(Token t) { return t < 0x80 && t != '='; }
+
+constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
+constexpr bool IsLatinLetter(Token t) {
+    return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z') || (t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7);
+}
+
+// The Windows-1251 byte the analysis sees for a token: a character that code
+// page lacks is a separator, as for the Decode command's own text.
+unsigned char Cp1251Form(Token t) {
+    if (IsRawByte(t)) return ' ';
+    const int b = Cp1251Byte(t);
+    return b < 0 ? ' ' : static_cast<unsigned char>(b);
+}
+
+// The same for scoring a repair: a character beyond Windows-1251 carries no
+// Russian letter.
+unsigned char ScoredForm(Token t) {
+    if (IsRawByte(t)) return ' ';
+    const int b = Cp1251Byte(t);
+    return b >= 0 ? static_cast<unsigned char>(b) : t < 0x80 ? static_cast<unsigned char>(t) : NO_LETTER;
+}
+
+struct Text {
+    std::unique_ptr<Token[]> tokens;
+    std::size_t count = 0;
+};
+
+// The window with its transfer encodings undone.
+Text Transferred(DecisionWindow& w, bool atEnd, std::uint8_t transfer) {
+    Token tail[8];
+    std::size_t tailCount = atEnd ? w.reader.Finish(tail) : 0;
+    Text text;
+    text.tokens.reset(new Token[w.count + tailCount + TRANSFER_OUTPUT_MAX]);
+    TransferState state;
+    StartTransfer(state, transfer);
+    auto take = [&](Token t) { text.count += TransferToken(state, t, text.tokens.get() + text.count); };
+    for (std::size_t i = 0; i < w.count; ++i) take(w.tokens[i]);
+    for (std::size_t i = 0; i < tailCount && w.count + i < WINDOW_TOKENS; ++i) take(tail[i]);
+    if (atEnd) text.count += FinishTransfer(state, text.tokens.get() + text.count);
+    return text;
+}
+
+// The Windows-1251 form of the text as the ordered search reads it: from one
+// byte before its first high-bit byte, zero-terminated when it is whole.
+struct SchemeForm {
+    unsigned char bytes[ORDERED_REACH + 1];
+    std::size_t length = 0;
+};
+
+void FormForSchemes(const Text& text, bool atEnd, SchemeForm& form) {
+    std::size_t first = 0;
+    while (first < text.count && Cp1251Form(text.tokens[first]) < 0x80) ++first;
+    std::size_t from = first > 0 ? first - 1 : 0;
+    if (first == text.count && text.count > 0) from = text.count - 1;
+    form.length = 0;
+    std::size_t i = from;
+    for (; i < text.count && form.length < ORDERED_REACH; ++i) form.bytes[form.length++] = Cp1251Form(text.tokens[i]);
+    if (atEnd && i == text.count) form.bytes[form.length++] = 0;
+}
+
+// Cyrillic and Latin letters that a scheme makes of a sample.
+void CountScripts(const unsigned char* sample, std::size_t length, int scheme, std::uint32_t& cyrillic, std::uint32_t& latin) {
+    cyrillic = latin = 0;
+    for (std::size_t k = 0; k < length; ++k) {
+        const unsigned char b = SCHEME_MAPS[scheme][sample[k]];
+        cyrillic += b >= 0xC0 || b == 0xA8 || b == 0xB8;
+        latin += (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+    }
+}
+
+// A text whose letters are Latin is not recoded for the sake of a few
+// punctuation marks or accents: a repair must give more Cyrillic letters than
+// Latin ones, and a few at least (a lone © is no Russian word).
+constexpr std::uint32_t REPAIR_MIN_LETTERS = 3;
+constexpr bool LatinLeft(std::uint32_t cyrillic, std::uint32_t latin) {
+    return cyrillic <= latin || cyrillic < REPAIR_MIN_LETTERS;
+}
+
+struct RankingResult {
+    int reading = -1;
+    Refusal refusal = Refusal::NoSchemeFound;
+    std::int32_t score = 0;
+};
+
+// Scores one reading beyond the schemes on the stretch; `output` receives the
+// scored form of what it reads (room for a byte a token and one more: a
+// reading never gives more tokens than it takes).
+void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atEnd, unsigned char* output,
+                  std::size_t& outputLength, ReadingScore& score) {
+    score = ReadingScore{};
+    score.sameAs = -1;
+    outputLength = 0;
+    const Reading& r = READINGS[reading];
+    score.held = true;
+    for (std::size_t i = 0; i < count && score.held; ++i) score.held = ViewHolds(r.view, r.encoding, stretch[i]);
+    if (!score.held) return;
+    ReadingState state;
+    StartReading(state, reading);
+    Token out[PASS_OUTPUT_MAX];
+    bool changed = false;
+    auto put = [&](const Token* t, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            score.cyrillic += IsCyrillicLetter(t[k]);
+            score.latin += IsLatinLetter(t[k]);
+            output[outputLength++] = ScoredForm(t[k]);
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t n = ReadToken(state, stretch[i], out);
+        changed = changed || n != 1 || out[0] != stretch[i];
+        put(out, n);
+    }
+    put(out, FinishReading(state, out));
+    if (atEnd) output[outputLength++] = 0;
+    for (int p = 0; p < state.passCount; ++p) {
+        score.sequences += state.passes[p].sequences;
+        score.broken += state.passes[p].broken;
+    }
+    const bool utf8Intact = r.encoding != CodePage::Utf8 ||
+                            (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
+    Sample s;
+    const bool sampled = PrepareSample(output, outputLength, s, false) == Refusal::None;
+    if (sampled) score.rank = ScoreStretch(output + s.start, static_cast<std::uint32_t>(s.length), false);
+    score.eligible = changed && utf8Intact && sampled && !LatinLeft(score.cyrillic, score.latin) &&
+                     ReadsAsRussian(score.rank);
+}
+
+// The ranking of every reading: the schemes on the Windows-1251 form, the
+// others on the stretch; the best of the others wins when it clearly leads.
+RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd, RepairTrace& t) {
+    RankingResult result;
+    t.schemesOutcome = ChooseSchemeRanked(form.bytes, form.length, &t.schemes);
+    t.schemesRanked = t.schemesOutcome.refusal != Refusal::TooFewLetters && t.schemesOutcome.refusal != Refusal::EmptyText;
+    std::int32_t schemeScore = 0;
+    if (t.schemesOutcome.refusal == Refusal::None) {
+        Sample s;
+        PrepareSample(form.bytes, form.length, s, false);
+        std::uint32_t cyrillic = 0, latin = 0;
+        CountScripts(form.bytes + s.start, s.length, t.schemesOutcome.scheme, cyrillic, latin);
+        t.schemeLatin = t.schemesOutcome.scheme != SCHEME_UNCHANGED && LatinLeft(cyrillic, latin);
+        if (!t.schemeLatin) {
+            result.reading = ReadingOfScheme(t.schemesOutcome.scheme);
+            result.refusal = Refusal::None;
+            for (const SchemeRank& r : t.schemes.ranked)
+                if (r.scheme == t.schemesOutcome.scheme) schemeScore = WithoutWords(r);
+        }
+    } else if (t.schemesRanked) {
+        result.refusal = t.schemesOutcome.refusal;
+    }
+
+    std::size_t first = 0;
+    while (first < text.count && text.tokens[first] < 0x80) ++first;
+    const Token* stretch = text.tokens.get() + first;
+    const std::size_t count = text.count - first < STRETCH_TOKENS ? text.count - first : STRETCH_TOKENS;
+    const bool whole = atEnd && first + count == text.count;
+    const std::size_t room = count + 1;
+    std::unique_ptr<unsigned char[]> outputs[READING_COUNT];
+    std::size_t lengths[READING_COUNT] = {};
+    int best = -1, rival = -1;
+    for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
+        outputs[r].reset(new unsigned char[room]);
+        ReadingScore& score = t.readings[r];
+        ScoreReading(r, stretch, count, whole, outputs[r].get(), lengths[r], score);
+        if (!score.eligible) continue;
+        for (int q = ReadingOfScheme(SCHEME_COUNT) + 1; q < r && score.sameAs < 0; ++q)
+            if (t.readings[q].eligible && lengths[q] == lengths[r] && std::memcmp(outputs[q].get(), outputs[r].get(), lengths[r]) == 0)
+                score.sameAs = q;
+        if (score.sameAs >= 0) continue;
+        if (best < 0 || score.rank.score > t.readings[best].rank.score) {
+            rival = best;
+            best = r;
+        } else if (rival < 0 || score.rank.score > t.readings[rival].rank.score) {
+            rival = r;
+        }
+    }
+    if (best < 0) return result;
+    const ReadingScore& b = t.readings[best];
+    const std::int32_t lead = rival < 0 ? READING_LEAD : b.rank.score - t.readings[rival].rank.score;
+    const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
+    const bool beatsSchemes = result.refusal != Refusal::None || WithoutWords(b.rank) - schemeScore >= needed;
+    if (beatsSchemes && lead >= READING_LEAD) {
+        result.reading = best;
+        result.refusal = Refusal::None;
+    }
+    return result;
+}
+
+// A refusal says what was found: a text that has characters above U+007F was
+// not stripped to seven bits, so it is told that no scheme was found.
+Refusal Told(Refusal refusal, const Text& text) {
+    if (refusal != Refusal::TooFewLetters) return refusal;
+    for (std::size_t i = 0; i < text.count; ++i)
+        if (text.tokens[i] >= 0x80) return Refusal::NoSchemeFound;
+    return refusal;
+}
+
+}  // namespace
+
+bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
+    constexpr std::size_t PIECE = 4096;
+    Token tokens_[PIECE + 8];
+    for (std::size_t at = 0; at < length && !Full(); at += PIECE) {
+        const std::size_t n = reader.Read(utf8 + at, length - at < PIECE ? length - at : PIECE, tokens_);
+        for (std::size_t i = 0; i < n && !Full(); ++i) {
+            const Token t = tokens_[i];
+            if (!started && IsPlain(t)) {
+                if (count == 1) ++skipped;
+                tokens[0] = t;
+                count = 1;
+                continue;
+            }
+            started = true;
+            tokens[count++] = t;
+        }
+    }
+    return Full();
+}
+
+RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTrace* trace) {
+    RepairTrace local;
+    RepairTrace& t = trace ? *trace : local;
+    t = RepairTrace{};
+    t.rankedReading = -1;
+    for (ReadingScore& r : t.readings) r.sameAs = -1;
+
+    std::uint8_t transfer = TRANSFER_HIGH_ESCAPES;
+    if (method != Method::Ordered) transfer |= FindTransfers(window.tokens, window.count);
+    t.transfer = transfer;
+    const Text text = Transferred(window, atEnd, transfer);
+    SchemeForm form;
+    FormForSchemes(text, atEnd, form);
+
+    DecodeOutcome ordered{Refusal::None, 0};
+    if (method != Method::Ranked) {
+        ordered = ChooseScheme(form.bytes, form.length, &t.orderedTrace);
+        t.orderedRan = true;
+        t.ordered = ordered;
+        t.orderedSample = CutSample(form.bytes, form.length);
+    }
+    if (method == Method::Ordered) {
+        t.step = DecisionStep::MethodAlone;
+        if (ordered.refusal != Refusal::None) return {ordered.refusal, -1, transfer};
+        return {Refusal::None, ReadingOfScheme(ordered.scheme), transfer};
+    }
+
+    const RankingResult ranked = RankReadings(text, form, atEnd, t);
+    t.rankedReading = ranked.reading;
+    t.rankedRefusal = ranked.refusal;
+    if (method == Method::Ranked) {
+        t.step = DecisionStep::MethodAlone;
+        if (ranked.refusal != Refusal::None) return {Told(ranked.refusal, text), -1, transfer};
+        return {Refusal::None, ranked.reading, transfer};
+    }
+
+    // The ordered search decides; the ranking overrules it where it is plainly wrong.
+    if (ordered.refusal != Refusal::None) {
+        if (ranked.refusal == Refusal::None) {
+            t.step = DecisionStep::RankingDecides;
+            return {Refusal::None, ranked.reading, transfer};
+        }
+        t.step = DecisionStep::Refused;
+        return {Told(ordered.refusal, text), -1, transfer};
+    }
+    const int orderedReading = ReadingOfScheme(ordered.scheme);
+    if (ordered.scheme != SCHEME_UNCHANGED) {
+        Sample s = CutSample(form.bytes, form.length);
+        std::uint32_t cyrillic = 0, latin = 0;
+        CountScripts(form.bytes + s.start, s.length, ordered.scheme, cyrillic, latin);
+        if (ranked.reading == READING_UNCHANGED || LatinLeft(cyrillic, latin)) {
+            t.step = DecisionStep::RankingKeeps;
+            return {Refusal::None, READING_UNCHANGED, transfer};
+        }
+    }
+    if (ranked.refusal == Refusal::None && ranked.reading != orderedReading) {
+        // The two results compared by the ranking's own scores.
+        std::int32_t orderedScore = 0, rankedScore = 0;
+        for (const SchemeRank& r : t.schemes.ranked) {
+            if (r.scheme == ordered.scheme) orderedScore = WithoutWords(r);
+            if (ranked.reading < SCHEME_COUNT && r.scheme == READINGS[ranked.reading].scheme) rankedScore = WithoutWords(r);
+        }
+        if (ranked.reading >= SCHEME_COUNT) rankedScore = WithoutWords(t.readings[ranked.reading].rank);
+        if (rankedScore - orderedScore >= OVERRULE_LEAD) {
+            t.step = DecisionStep::RankingOverrules;
+            return {Refusal::None, ranked.reading, transfer};
+        }
+    }
+    t.step = DecisionStep::OrderedSearch;
+    return {Refusal::None, orderedReading, transfer};
+}
+
+RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method, RepairTrace* trace) {
+    std::unique_ptr<DecisionWindow> window(new DecisionWindow);
+    window->Feed(utf8, length);
+    return Decide(*window, atEnd, method, trace);
+}
+
+// ---- the repair itself ----
+
+struct RepairStream::State {
+    RepairOutcome outcome;
+    TokenReader reader;
+    TransferState transfer;
+    ReadingState reading;
+};
+
+RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
+    state_->outcome = outcome;
+    StartTransfer(state_->transfer, outcome.transfer);
+    StartReading(state_->reading, outcome.reading < 0 ? READING_UNCHANGED : outcome.reading);
+}
+
+RepairStream::~RepairStream() { delete state_; }
+
+namespace {
+
+std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
+    std::size_t written = 0;
+    Token read[PASS_OUTPUT_MAX];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = ReadToken(s.reading, tokens[i], read);
+        for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
+    }
+    return written;
+}
+
+}  // namespace
+
+std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
+    constexpr std::size_t PIECE = 4096;
+    Token tokens[PIECE + 8];
+    Token moved[TRANSFER_OUTPUT_MAX];
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < length; at += PIECE) {
+        const std::size_t n = state_->reader.Read(in + at, length - at < PIECE ? length - at : PIECE, tokens);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t m = TransferToken(state_->transfer, tokens[i], moved);
+            written += Emit(*state_, moved, m, out + written);
+        }
+    }
+    return written;
+}
+
+std::size_t RepairStream::Finish(unsigned char* out) {
+    Token tokens[8];
+    Token moved[TRANSFER_OUTPUT_MAX];
+    std::size_t written = 0;
+    const std::size_t n = state_->reader.Finish(tokens);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = TransferToken(state_->transfer, tokens[i], moved);
+        written += Emit(*state_, moved, m, out + written);
+    }
+    const std::size_t m = FinishTransfer(state_->transfer, moved);
+    written += Emit(*state_, moved, m, out + written);
+    Token read[PASS_OUTPUT_MAX];
+    const std::size_t k = FinishReading(state_->reading, read);
+    for (std::size_t j = 0; j < k; ++j) written += WriteToken(read[j], out + written);
+    return written;
+}
+
+std::size_t RepairText(const RepairOutcome& outcome, const unsigned char* utf8, std::size_t length, unsigned char* out) {
+    RepairStream stream(outcome);
+    const std::size_t n = stream.Feed(utf8, length, out);
+    return n + stream.Finish(out + n);
+}
+
+RepairOutcome DecodeBuffer(char* text, Method method, unsigned char* utf8Out) {
+    const std::size_t length = strnlen(text, TEXT_CAPACITY);
+    std::unique_ptr<unsigned char[]> utf8(new unsigned char[length * UTF8_PER_CP1251 + 1]);
+    const std::size_t utf8Length = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(text), length, utf8.get());
+    const RepairOutcome outcome = DecideText(utf8.get(), utf8Length, true, method);
+    if (outcome.refusal != Refusal::None) return outcome;
+    if (AppliesInPlace(outcome)) {
+        ApplyToBuffer(text, READINGS[outcome.reading].scheme);
+    } else {
+        const std::size_t n = RepairText(outcome, utf8.get(), utf8Length, utf8Out);
+        utf8Out[n] = 0;
+    }
+    return outcome;
+}
+
+}  // namespace cyr

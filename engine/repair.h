@@ -1,0 +1,112 @@
+// The one decision every front end makes, and the repair it leads to.
+//
+// The text is taken as UTF-8 (a Windows-1251 buffer is converted first). Its
+// mail transfer encodings are undone (MIME encoded-words, quoted-printable);
+// then the ordered search of the Decode command decides, and the ranking of
+// every reading overrules it only where it is plainly wrong: where it refuses
+// or changes a text the ranking clearly keeps, or where its result does not
+// read as Russian and another reading clearly does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decode.h"
+#include "rank.h"
+#include "readings.h"
+#include "tokens.h"
+
+namespace cyr {
+
+enum class Method : std::uint8_t {
+    Decision,  // the default: the ordered search, overruled by the ranking where plainly wrong
+    Ordered,   // the Decode command's own detector alone, with its own escape rule
+    Ranked,    // the ranking of every reading alone
+};
+
+// Mail transfer encodings undone before a reading, as bits.
+enum Transfer : std::uint8_t {
+    TRANSFER_HIGH_ESCAPES = 1,     // =80..=FF only, as the Decode command does
+    TRANSFER_QUOTED_PRINTABLE = 2, // every escape, and soft line breaks removed
+    TRANSFER_ENCODED_WORDS = 4,    // =?charset?B|Q?...?= decoded with their charset
+};
+
+struct RepairOutcome {
+    Refusal refusal;
+    int reading;            // index into READINGS when refusal is None, else -1
+    std::uint8_t transfer;  // Transfer bits to undo
+};
+
+// The stretch of a text that the decision reads: from the token before the
+// first one that is not plain (a character above U+007F, an '=' that may start
+// an escape or an encoded-word, a byte that is not UTF-8) on, this many
+// tokens. A plain start is only counted, so a text of any length is decided
+// in fixed memory.
+inline constexpr std::size_t WINDOW_TOKENS = 16384;
+
+struct DecisionWindow {
+    Token tokens[WINDOW_TOKENS];
+    std::size_t count = 0;
+    std::uint64_t skipped = 0;  // plain bytes before tokens[0]
+    bool started = false;
+    TokenReader reader;
+
+    // Takes the next piece of the text; true once the window is full, when
+    // the rest of the text can no longer change the decision.
+    bool Feed(const unsigned char* utf8, std::size_t length);
+    bool Full() const { return count == WINDOW_TOKENS; }
+};
+
+struct RepairTrace;  // repair_trace.h
+
+// Decides on what the window holds; `atEnd` says the whole text was fed.
+RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTrace* trace = nullptr);
+
+// Decides on a whole UTF-8 text (or on a prefix of it, `atEnd` false).
+RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method,
+                         RepairTrace* trace = nullptr);
+
+// Applies an outcome to a UTF-8 text given in pieces that may end anywhere,
+// writing UTF-8. A character that the reading's view does not hold passes
+// through unchanged, and so do bytes that are not valid UTF-8.
+struct RepairStream {
+    explicit RepairStream(const RepairOutcome& outcome);
+    ~RepairStream();
+    RepairStream(const RepairStream&) = delete;
+    RepairStream& operator=(const RepairStream&) = delete;
+
+    // Writes the repair of `length` more bytes to `out`, which needs room for
+    // RepairRoom(length) bytes; returns the bytes written.
+    std::size_t Feed(const unsigned char* in, std::size_t length, unsigned char* out);
+    // At the end of the text: writes what is held back (at most RepairRoom(0) bytes).
+    std::size_t Finish(unsigned char* out);
+
+    struct State;  // the stages a token goes through
+
+private:
+    State* state_;
+};
+
+// Room enough for the repair of `length` input bytes (what is held back included).
+constexpr std::size_t RepairRoom(std::size_t length) { return 3 * length + 4096; }
+
+// The whole text at once; `out` needs room for RepairRoom(length) bytes.
+std::size_t RepairText(const RepairOutcome& outcome, const unsigned char* utf8, std::size_t length,
+                       unsigned char* out);
+
+// Whether an outcome is one of the seventeen schemes with only the escapes of
+// high-bit bytes undone: the Decode command's own kind of repair, which a
+// Windows-1251 buffer takes in place.
+inline bool AppliesInPlace(const RepairOutcome& o) {
+    return o.refusal == Refusal::None && READINGS[o.reading].scheme != 0 &&
+           !(o.transfer & (TRANSFER_QUOTED_PRINTABLE | TRANSFER_ENCODED_WORDS));
+}
+
+// The Decode command on its Windows-1251 buffer (zero-terminated, at most
+// TEXT_CAPACITY bytes): the decision; an outcome that AppliesInPlace is
+// applied to the buffer exactly as DecodeInPlace does, any other repair leaves
+// the buffer as it was and is written to `utf8Out` as zero-terminated UTF-8
+// (room for RepairRoom(TEXT_BUFFER_SIZE) bytes).
+RepairOutcome DecodeBuffer(char* text, Method method, unsigned char* utf8Out);
+
+}  // namespace cyr

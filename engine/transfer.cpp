@@ -1,0 +1,322 @@
+#include "transfer.h"
+
+#include "codepage.h"
+#include "repair.h"
+#include "views.h"
+
+namespace cyr {
+
+namespace {
+
+constexpr int HexValue(Token c) {
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    return -1;
+}
+
+constexpr bool IsBlank(Token c) { return c == ' ' || c == '\t'; }
+constexpr bool IsSpace(Token c) { return IsBlank(c) || c == '\r' || c == '\n'; }
+
+// A byte of an escape stands in the text as the character Windows-1251 shows.
+Token ByteToken(unsigned char b) { return b < 0x80 ? Token{b} : Token{CP1251_UNICODE[b - 0x80]}; }
+
+// ---- charsets of encoded-words ----
+
+struct CharsetName {
+    const char* name;
+    CodePage page;
+};
+
+// Names as mail programs write them, compared without case.
+constexpr CharsetName CHARSETS[] = {
+    {"utf-8", CodePage::Utf8},           {"utf8", CodePage::Utf8},
+    {"koi8-r", CodePage::Koi8r},         {"koi8r", CodePage::Koi8r},
+    {"koi8-u", CodePage::Koi8r},         {"cskoi8r", CodePage::Koi8r},
+    {"windows-1251", CodePage::Cp1251},  {"cp1251", CodePage::Cp1251},
+    {"x-cp1251", CodePage::Cp1251},      {"win-1251", CodePage::Cp1251},
+    {"iso-8859-5", CodePage::Iso88595},  {"iso8859-5", CodePage::Iso88595},
+    {"iso_8859-5", CodePage::Iso88595},  {"cyrillic", CodePage::Iso88595},
+    {"ibm866", CodePage::Cp866},         {"cp866", CodePage::Cp866},
+    {"866", CodePage::Cp866},            {"csibm866", CodePage::Cp866},
+    {"x-mac-cyrillic", CodePage::MacCyrillic}, {"maccyrillic", CodePage::MacCyrillic},
+    {"x-mac-ukrainian", CodePage::MacCyrillic},
+    {"iso-8859-1", CodePage::Latin1},    {"iso8859-1", CodePage::Latin1},
+    {"latin1", CodePage::Latin1},        {"us-ascii", CodePage::Latin1},
+    {"windows-1252", CodePage::Cp1252},  {"cp1252", CodePage::Cp1252},
+};
+
+constexpr Token Lower(Token c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// The index of a charset name in CHARSETS, or -1; a language after '*' is ignored.
+int FindCharset(const Token* name, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k)
+        if (name[k] == '*') length = k;
+    for (int i = 0; i < static_cast<int>(sizeof CHARSETS / sizeof CHARSETS[0]); ++i) {
+        const char* n = CHARSETS[i].name;
+        std::size_t k = 0;
+        while (k < length && n[k] && Lower(name[k]) == static_cast<unsigned char>(n[k])) ++k;
+        if (k == length && !n[k]) return i;
+    }
+    return -1;
+}
+
+constexpr int Base64Value(Token c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A');
+    if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a' + 26);
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0' + 52);
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+constexpr bool IsTokenChar(Token c) { return c > 0x20 && c < 0x7F && c != '?'; }
+
+// How an encoded-word at the start of `t` stands: not one, one still open
+// (more tokens may complete it), or one complete.
+enum class WordState { Not, Open, Complete };
+
+struct EncodedWord {
+    int charset;
+    bool base64;
+    std::size_t textStart, textEnd, length;  // the text between "?X?" and "?="
+};
+
+WordState ParseEncodedWord(const Token* t, std::size_t n, EncodedWord& w) {
+    // A word cut off by the end of what is held may still complete, unless
+    // it has already run to the longest taken.
+    const bool full = n >= ENCODED_WORD_MAX;
+    if (full) n = ENCODED_WORD_MAX;
+    const WordState cut = full ? WordState::Not : WordState::Open;
+    if (n < 1) return cut;
+    if (t[0] != '=') return WordState::Not;
+    if (n < 2) return cut;
+    if (t[1] != '?') return WordState::Not;
+    std::size_t i = 2;
+    while (i < n && IsTokenChar(t[i])) ++i;
+    if (i == n) return cut;
+    if (t[i] != '?' || i == 2) return WordState::Not;
+    const int charset = FindCharset(t + 2, i - 2);
+    if (charset < 0) return WordState::Not;
+    if (++i == n) return cut;
+    const Token e = Lower(t[i]);
+    if (e != 'b' && e != 'q') return WordState::Not;
+    if (++i == n) return cut;
+    if (t[i] != '?') return WordState::Not;
+    const std::size_t textStart = ++i;
+    while (i < n && IsTokenChar(t[i])) ++i;
+    if (i == n) return cut;
+    if (t[i] != '?') return WordState::Not;
+    if (i + 1 == n) return cut;
+    if (t[i + 1] != '=') return WordState::Not;
+    w = {charset, e == 'b', textStart, i, i + 2};
+    return WordState::Complete;
+}
+
+// The bytes an encoded-word's text stands for; false when they are malformed.
+bool WordBytes(const Token* t, const EncodedWord& w, unsigned char* out, std::size_t& count) {
+    count = 0;
+    if (w.base64) {
+        std::uint32_t bits = 0;
+        int held = 0;
+        for (std::size_t i = w.textStart; i < w.textEnd; ++i) {
+            if (t[i] == '=') break;
+            const int v = Base64Value(t[i]);
+            if (v < 0) return false;
+            bits = (bits << 6) | static_cast<std::uint32_t>(v);
+            held += 6;
+            if (held >= 8) {
+                held -= 8;
+                out[count++] = static_cast<unsigned char>(bits >> held);
+            }
+        }
+        return true;
+    }
+    for (std::size_t i = w.textStart; i < w.textEnd; ++i) {
+        if (t[i] == '_') {
+            out[count++] = ' ';
+        } else if (t[i] == '=') {
+            if (i + 2 >= w.textEnd || HexValue(t[i + 1]) < 0 || HexValue(t[i + 2]) < 0) return false;
+            out[count++] = static_cast<unsigned char>(HexValue(t[i + 1]) * 16 + HexValue(t[i + 2]));
+            i += 2;
+        } else {
+            out[count++] = static_cast<unsigned char>(t[i]);
+        }
+    }
+    return true;
+}
+
+std::size_t FlushRun(TransferState& s, Token* out) {
+    if (s.runCharset < 0) return 0;
+    const CodePage page = CHARSETS[s.runCharset].page;
+    std::size_t n = 0;
+    if (page == CodePage::Utf8) {
+        TokenReader reader;
+        n = reader.Read(s.runBytes, s.runCount, out);
+        n += reader.Finish(out + n);
+    } else {
+        for (std::size_t k = 0; k < s.runCount; ++k) {
+            const unsigned char b = s.runBytes[k];
+            out[n++] = b < 0x80 ? Token{b} : Token{HighHalf(page)[b - 0x80]};
+        }
+    }
+    s.runCount = 0;
+    s.runCharset = -1;
+    return n;
+}
+
+// How the escape at the start of `t` stands; `length` and `byte` tell what it is.
+enum class EscapeKind { Not, Open, Byte, SoftBreak };
+
+EscapeKind ParseEscape(const Token* t, std::size_t n, bool all, std::size_t& length, int& byte) {
+    if (n < 2) return EscapeKind::Open;
+    const int high = HexValue(t[1]);
+    if (high >= (all ? 0 : 8)) {
+        if (n < 3) return EscapeKind::Open;
+        const int low = HexValue(t[2]);
+        if (low < 0) return EscapeKind::Not;
+        length = 3;
+        byte = high * 16 + low;
+        return EscapeKind::Byte;
+    }
+    if (!all) return EscapeKind::Not;
+    // A soft line break: '=' at a line's end, perhaps after trailing blanks.
+    std::size_t i = 1;
+    while (i < n && IsBlank(t[i]) && i < ENCODED_WORD_GAP_MAX) ++i;
+    if (i == n) return n >= ENCODED_WORD_GAP_MAX ? EscapeKind::Not : EscapeKind::Open;
+    if (t[i] == '\n') {
+        length = i + 1;
+        return EscapeKind::SoftBreak;
+    }
+    if (t[i] == '\r') {
+        if (i + 1 == n) return EscapeKind::Open;
+        if (t[i + 1] == '\n') {
+            length = i + 2;
+            return EscapeKind::SoftBreak;
+        }
+    }
+    return EscapeKind::Not;
+}
+
+// Resolves what is pending from its start, as far as it can be; with `atEnd`
+// everything is resolved.
+std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
+    std::size_t n = 0, at = 0;
+    const bool words = s.transfer & TRANSFER_ENCODED_WORDS;
+    const bool all = s.transfer & TRANSFER_QUOTED_PRINTABLE;
+    const bool escapes = s.transfer & (TRANSFER_QUOTED_PRINTABLE | TRANSFER_HIGH_ESCAPES);
+    while (at < s.pendingCount) {
+        const Token* t = s.pending + at;
+        const std::size_t left = s.pendingCount - at;
+        if (s.afterEncodedWord) {
+            // White space after an encoded-word is dropped when another follows.
+            std::size_t gap = 0;
+            while (gap < left && IsSpace(t[gap])) ++gap;
+            if (gap == left && !atEnd && left < ENCODED_WORD_GAP_MAX) break;
+            EncodedWord w{};
+            const WordState next = gap < left ? ParseEncodedWord(t + gap, left - gap, w) : WordState::Not;
+            if (next == WordState::Open && !atEnd) break;
+            if (next == WordState::Complete) {
+                at += gap;  // the run goes on with the next word, read below
+                s.afterEncodedWord = false;
+                continue;
+            }
+            n += FlushRun(s, out + n);
+            s.afterEncodedWord = false;
+            for (std::size_t k = 0; k < gap; ++k) out[n++] = t[k];
+            at += gap;
+            continue;
+        }
+        if (t[0] != '=') {
+            n += FlushRun(s, out + n);
+            out[n++] = t[0];
+            ++at;
+            continue;
+        }
+        if (words) {
+            EncodedWord w{};
+            const WordState state = ParseEncodedWord(t, left, w);
+            if (state == WordState::Open && !atEnd) break;
+            unsigned char bytes[ENCODED_WORD_MAX];
+            std::size_t count = 0;
+            if (state == WordState::Complete && WordBytes(t, w, bytes, count)) {
+                if (s.runCharset >= 0 && (s.runCharset != w.charset)) n += FlushRun(s, out + n);
+                s.runCharset = w.charset;
+                for (std::size_t k = 0; k < count && s.runCount < sizeof s.runBytes; ++k) s.runBytes[s.runCount++] = bytes[k];
+                s.afterEncodedWord = true;
+                at += w.length;
+                continue;
+            }
+            n += FlushRun(s, out + n);
+        }
+        if (escapes) {
+            std::size_t length = 0;
+            int byte = 0;
+            const EscapeKind kind = ParseEscape(t, left, all, length, byte);
+            if (kind == EscapeKind::Open && !atEnd) break;
+            if (kind == EscapeKind::Byte) {
+                out[n++] = ByteToken(static_cast<unsigned char>(byte));
+                at += length;
+                continue;
+            }
+            if (kind == EscapeKind::SoftBreak) {
+                at += length;
+                continue;
+            }
+        }
+        out[n++] = '=';
+        ++at;
+    }
+    if (atEnd) n += FlushRun(s, out + n);
+    for (std::size_t k = at; k < s.pendingCount; ++k) s.pending[k - at] = s.pending[k];
+    s.pendingCount -= at;
+    return n;
+}
+
+}  // namespace
+
+void StartTransfer(TransferState& state, std::uint8_t transfer) {
+    state.transfer = transfer;
+    state.pendingCount = 0;
+    state.afterEncodedWord = false;
+    state.runCount = 0;
+    state.runCharset = -1;
+}
+
+std::size_t TransferToken(TransferState& s, Token t, Token* out) {
+    if (s.pendingCount == 0 && !s.afterEncodedWord && t != '=') {
+        out[0] = t;
+        return 1;
+    }
+    s.pending[s.pendingCount++] = t;
+    const std::size_t n = Resolve(s, out, false);
+    // Nothing open can grow past the hold: parsing gives up at its limits.
+    return n;
+}
+
+std::size_t FinishTransfer(TransferState& s, Token* out) {
+    const std::size_t n = Resolve(s, out, true);
+    s.afterEncodedWord = false;
+    return n;
+}
+
+std::uint8_t FindTransfers(const Token* t, std::size_t count) {
+    std::uint8_t found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (t[i] != '=') continue;
+        EncodedWord w{};
+        if (ParseEncodedWord(t + i, count - i, w) == WordState::Complete) {
+            unsigned char bytes[ENCODED_WORD_MAX];
+            std::size_t n = 0;
+            if (WordBytes(t + i, w, bytes, n)) found |= TRANSFER_ENCODED_WORDS;
+            continue;
+        }
+        std::size_t length = 0;
+        int byte = 0;
+        const EscapeKind kind = ParseEscape(t + i, count - i, true, length, byte);
+        if (kind == EscapeKind::SoftBreak || (kind == EscapeKind::Byte && byte >= 0x80)) found |= TRANSFER_QUOTED_PRINTABLE;
+    }
+    return found;
+}
+
+}  // namespace cyr

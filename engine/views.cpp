@@ -1,0 +1,74 @@
+#include "views.h"
+
+#include <array>
+
+#include "code_page_tables.h"
+#include "codepage.h"
+
+namespace cyr {
+
+namespace {
+
+struct Entry {
+    char16_t codePoint;
+    unsigned char byte;
+};
+
+// The high half of a code page sorted by code point, for the way back.
+using ReverseMap = std::array<Entry, 128>;
+
+consteval ReverseMap Reverse(const char16_t (&high)[128]) {
+    ReverseMap map{};
+    for (int i = 0; i < 128; ++i) map[i] = {high[i], static_cast<unsigned char>(0x80 + i)};
+    for (int i = 1; i < 128; ++i)
+        for (int j = i; j > 0 && map[j - 1].codePoint > map[j].codePoint; --j) {
+            const Entry t = map[j];
+            map[j] = map[j - 1];
+            map[j - 1] = t;
+        }
+    return map;
+}
+
+struct View {
+    const char16_t* high;
+    ReverseMap reverse;
+    const char* name;
+};
+
+constexpr View VIEWS[CODE_PAGE_COUNT] = {
+    {CP1251_UNICODE, Reverse(CP1251_UNICODE), "Windows-1251"},
+    {CP1252_UNICODE, Reverse(CP1252_UNICODE), "Windows-1252"},
+    {LATIN1_UNICODE, Reverse(LATIN1_UNICODE), "ISO-8859-1"},
+    {KOI8R_UNICODE, Reverse(KOI8R_UNICODE), "KOI8-R"},
+    {CP866_UNICODE, Reverse(CP866_UNICODE), "CP866"},
+    {CP437_UNICODE, Reverse(CP437_UNICODE), "CP437"},
+    {MAC_CYRILLIC_UNICODE, Reverse(MAC_CYRILLIC_UNICODE), "MacCyrillic"},
+    {MAC_ROMAN_UNICODE, Reverse(MAC_ROMAN_UNICODE), "MacRoman"},
+    {ISO88595_UNICODE, Reverse(ISO88595_UNICODE), "ISO-8859-5"},
+    {nullptr, {}, "UTF-8"},
+};
+
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr unsigned char CP1251_UNDEFINED = 0x98;
+
+}  // namespace
+
+const char16_t* HighHalf(CodePage page) { return VIEWS[static_cast<int>(page)].high; }
+
+int ViewByte(CodePage view, char32_t codePoint) {
+    if (codePoint < 0x80) return static_cast<int>(codePoint);
+    if (view == CodePage::Utf8) return -1;
+    if (view == CodePage::Cp1251 && codePoint == REPLACEMENT_CHARACTER) return CP1251_UNDEFINED;
+    const ReverseMap& map = VIEWS[static_cast<int>(view)].reverse;
+    std::size_t low = 0, high = map.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (map[middle].codePoint < codePoint) low = middle + 1;
+        else high = middle;
+    }
+    return low < map.size() && map[low].codePoint == codePoint ? map[low].byte : -1;
+}
+
+const char* CodePageName(CodePage page) { return VIEWS[static_cast<int>(page)].name; }
+
+}  // namespace cyr
