@@ -30,6 +30,12 @@ constexpr std::int32_t OVERRULE_LEAD = 4 * 8;
 // lost on the way, shown as a question mark).
 constexpr std::uint32_t BROKEN_SHARE = 16;
 
+// The schemes read Windows-1251 text: beside the ordered search alone they
+// apply only where that code page shows all but this share of a text's
+// characters above U+007F (the rest counts as separators, as in the Decode
+// command's own text).
+constexpr std::size_t FOREIGN_SHARE = 16;
+
 constexpr bool IsPlain(Token t) { return t < 0x80 && t != '='; }
 
 constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
@@ -109,6 +115,17 @@ constexpr bool LatinLeft(std::uint32_t cyrillic, std::uint32_t latin) {
     return cyrillic <= latin || cyrillic < REPAIR_MIN_LETTERS;
 }
 
+bool Cp1251Holds(const Text& text) {
+    std::size_t high = 0, foreign = 0;
+    for (std::size_t i = 0; i < text.count; ++i) {
+        const Token t = text.tokens[i];
+        if (t < 0x80) continue;
+        ++high;
+        foreign += IsRawByte(t) || Cp1251Byte(t) < 0;
+    }
+    return FOREIGN_SHARE * foreign <= high;
+}
+
 struct RankingResult {
     int reading = -1;
     Refusal refusal = Refusal::NoSchemeFound;
@@ -160,9 +177,10 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
 
 // The ranking of every reading: the schemes on the Windows-1251 form, the
 // others on the stretch; the best of the others wins when it clearly leads.
-RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd, RepairTrace& t) {
+RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd, bool schemesApply, RepairTrace& t) {
     RankingResult result;
-    t.schemesOutcome = ChooseSchemeRanked(form.bytes, form.length, &t.schemes);
+    t.schemesOutcome = schemesApply ? ChooseSchemeRanked(form.bytes, form.length, &t.schemes)
+                                    : DecodeOutcome{Refusal::TooFewLetters, 0};
     t.schemesRanked = t.schemesOutcome.refusal != Refusal::TooFewLetters && t.schemesOutcome.refusal != Refusal::EmptyText;
     std::int32_t schemeScore = 0;
     if (t.schemesOutcome.refusal == Refusal::None) {
@@ -263,8 +281,9 @@ RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTr
     SchemeForm form;
     FormForSchemes(text, atEnd, form);
 
-    DecodeOutcome ordered{Refusal::None, 0};
-    if (method != Method::Ranked) {
+    const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
+    DecodeOutcome ordered{Refusal::TooFewLetters, 0};
+    if (method != Method::Ranked && schemesApply) {
         ordered = ChooseScheme(form.bytes, form.length, &t.orderedTrace);
         t.orderedRan = true;
         t.ordered = ordered;
@@ -276,7 +295,7 @@ RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTr
         return {Refusal::None, ReadingOfScheme(ordered.scheme), transfer};
     }
 
-    const RankingResult ranked = RankReadings(text, form, atEnd, t);
+    const RankingResult ranked = RankReadings(text, form, atEnd, schemesApply, t);
     t.rankedReading = ranked.reading;
     t.rankedRefusal = ranked.refusal;
     if (method == Method::Ranked) {
