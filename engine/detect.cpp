@@ -130,17 +130,6 @@ bool GivesCapital(const unsigned char* sample, std::uint32_t k, int scheme) {
     return recoded >= 0xC0 && recoded <= 0xDF;
 }
 
-// Schemes 1, 4 and 10 give the same small letters as 15, 14 and 17, but leave
-// MacCyrillic capitals without a letter.
-int MacPartner(int scheme) {
-    switch (scheme) {
-        case 1: return 15;
-        case 4: return 14;
-        case 10: return 17;
-        default: return 0;
-    }
-}
-
 SchemeVerdict Judge(const Candidate& candidate, SchemeTrace& trace) {
     trace.noLetters = candidate.noLetters;
     trace.length = candidate.length;
@@ -240,7 +229,7 @@ SchemeResult DetectScheme(const unsigned char* sample, std::uint32_t length, Det
     if (!accepted) return lastWords < 4 ? TOO_LITTLE_EVIDENCE : NO_SCHEME_FOUND;
     t.firstAccepted = accepted;
 
-    const int partner = MacPartner(accepted);
+    const int partner = MacPartnerOf(accepted);
     if (!partner) return accepted;
     t.macPartner = partner;
     BuildCandidate(sample, length, partner, candidate);

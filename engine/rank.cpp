@@ -96,10 +96,6 @@ bool Ahead(const SchemeRank& x, const SchemeRank& y) {
     return x.scheme < y.scheme;
 }
 
-// The MacCyrillic scheme that reads the small letters of scheme 1 or 10 alike
-// and differs from it only in capitals, or 0.
-int MacPartner(int scheme) { return scheme == 1 ? 15 : scheme == 10 ? 17 : 0; }
-
 bool SameCandidate(const Candidate& a, const Candidate& b) {
     if (a.length != b.length) return false;
     for (std::uint32_t i = 0; i < a.length; ++i)
@@ -158,12 +154,12 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
     // to it, as the Decode command's detector prefers the partner, and the
     // partner's lead is then measured over the other readings.
     for (const SchemeRank& r : ranking.ranked)
-        if (chosen->scheme != SCHEME_UNCHANGED && MacPartner(r.scheme) == chosen->scheme &&
+        if (chosen->scheme != SCHEME_UNCHANGED && MacPartnerOf(r.scheme) == chosen->scheme &&
             chosen->score - r.score < REQUIRED_LEAD)
             chosen = &r;
     ranking.chosen = chosen->scheme;
     for (const SchemeRank& r : ranking.ranked) {
-        if (&r == chosen || r.scheme == MacPartner(chosen->scheme) || SameOutput(sample, length, r.scheme, chosen->scheme))
+        if (&r == chosen || r.scheme == MacPartnerOf(chosen->scheme) || SameOutput(sample, length, r.scheme, chosen->scheme))
             continue;
         ranking.rival = r.scheme;
         ranking.lead = chosen->score - r.score;
