@@ -18,8 +18,10 @@ namespace {
 // decides as the whole text would.
 constexpr std::size_t ORDERED_REACH = 8 * SAMPLE_HIGH_BIT_LIMIT + 2;
 // The readings beyond the schemes are ranked on a stretch from the first
-// character above U+007F, of at most this many tokens.
+// character above U+007F, of at most this many tokens, or this many above
+// U+007F: enough for 128 letters of a reading that takes four characters a letter.
 constexpr std::size_t STRETCH_TOKENS = 2048;
+constexpr std::size_t STRETCH_HIGH = 4 * SAMPLE_HIGH_BIT_LIMIT + SAMPLE_HIGH_BIT_LIMIT / 2;
 // A reading beyond the schemes must lead the schemes' choice by this much (in
 // quarter bits) to be taken, and more when that choice leaves the text as it is.
 constexpr std::int32_t READING_LEAD = REQUIRED_LEAD;
@@ -141,9 +143,6 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
     score.sameAs = -1;
     outputLength = 0;
     const Reading& r = READINGS[reading];
-    score.held = true;
-    for (std::size_t i = 0; i < count && score.held; ++i) score.held = ViewHolds(r.view, r.encoding, stretch[i]);
-    if (!score.held) return;
     ReadingState state;
     StartReading(state, reading);
     Token out[PASS_OUTPUT_MAX];
@@ -155,11 +154,14 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
             output[outputLength++] = ScoredForm(t[k]);
         }
     };
+    // A view that does not show a character of the stretch does not apply.
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t n = ReadToken(state, stretch[i], out);
+        if (state.passes[0].foreign) return;
         changed = changed || n != 1 || out[0] != stretch[i];
         put(out, n);
     }
+    score.held = true;
     put(out, FinishReading(state, out));
     if (atEnd) output[outputLength++] = 0;
     for (int p = 0; p < state.passCount; ++p) {
@@ -168,11 +170,12 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
     }
     const bool utf8Intact = r.encoding != CodePage::Utf8 ||
                             (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
+    // Only a reading that may be taken is scored, the costly part.
+    if (!changed || !utf8Intact || LatinLeft(score.cyrillic, score.latin)) return;
     Sample s;
-    const bool sampled = PrepareSample(output, outputLength, s, false) == Refusal::None;
-    if (sampled) score.rank = ScoreStretch(output + s.start, static_cast<std::uint32_t>(s.length), false);
-    score.eligible = changed && utf8Intact && sampled && !LatinLeft(score.cyrillic, score.latin) &&
-                     ReadsAsRussian(score.rank);
+    if (PrepareSample(output, outputLength, s, false) != Refusal::None) return;
+    score.rank = ScoreStretch(output + s.start, static_cast<std::uint32_t>(s.length), false);
+    score.eligible = ReadsAsRussian(score.rank);
 }
 
 // The ranking of every reading: the schemes on the Windows-1251 form, the
@@ -202,7 +205,8 @@ RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd,
     std::size_t first = 0;
     while (first < text.count && text.tokens[first] < 0x80) ++first;
     const Token* stretch = text.tokens.get() + first;
-    const std::size_t count = text.count - first < STRETCH_TOKENS ? text.count - first : STRETCH_TOKENS;
+    std::size_t count = 0, high = 0;
+    while (first + count < text.count && count < STRETCH_TOKENS && high < STRETCH_HIGH) high += stretch[count++] >= 0x80;
     const bool whole = atEnd && first + count == text.count;
     const std::size_t room = count + 1;
     std::unique_ptr<unsigned char[]> outputs[READING_COUNT];
