@@ -53,12 +53,15 @@ unsigned char Cp1251Form(Token t) {
     return b < 0 ? ' ' : static_cast<unsigned char>(b);
 }
 
-// The same for scoring a repair: a character beyond Windows-1251 carries no
-// Russian letter.
+// The same for scoring a repair, which is a text of its own: its letters as
+// they are, its punctuation (« », dashes) as separators, and a character
+// beyond Windows-1251 (what a wrong reading makes of stray bytes) as no letter.
 unsigned char ScoredForm(Token t) {
     if (IsRawByte(t)) return ' ';
     const int b = Cp1251Byte(t);
-    return b >= 0 ? static_cast<unsigned char>(b) : t < 0x80 ? static_cast<unsigned char>(t) : NO_LETTER;
+    if (b < 0) return NO_LETTER;
+    if (b < 0x80 || CP1251_TO_CP866[b & 0x7F] == NO_LETTER) return ' ';
+    return static_cast<unsigned char>(b);
 }
 
 struct Text {
@@ -99,23 +102,51 @@ void FormForSchemes(const Text& text, bool atEnd, SchemeForm& form) {
     if (atEnd && i == text.count) form.bytes[form.length++] = 0;
 }
 
-// Cyrillic and Latin letters that a scheme makes of a sample.
-void CountScripts(const unsigned char* sample, std::size_t length, int scheme, std::uint32_t& cyrillic, std::uint32_t& latin) {
-    cyrillic = latin = 0;
-    for (std::size_t k = 0; k < length; ++k) {
-        const unsigned char b = SCHEME_MAPS[scheme][sample[k]];
-        cyrillic += b >= 0xC0 || b == 0xA8 || b == 0xB8;
-        latin += (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+// The words a repair gives: Cyrillic letters, their runs, and the words in
+// which Cyrillic and Latin letters meet.
+struct Scripts {
+    std::uint32_t cyrillic = 0, cyrillicRuns = 0, cyrillicWords = 0, mixedWords = 0;
+    bool inCyrillic = false, wordCyrillic = false, wordLatin = false;
+    void Take(bool isCyrillic, bool isLatin) {
+        cyrillic += isCyrillic;
+        cyrillicRuns += isCyrillic && !inCyrillic;
+        inCyrillic = isCyrillic;
+        if (isCyrillic || isLatin) {
+            wordCyrillic = wordCyrillic || isCyrillic;
+            wordLatin = wordLatin || isLatin;
+            return;
+        }
+        EndWord();
     }
-}
+    void EndWord() {
+        cyrillicWords += wordCyrillic;
+        mixedWords += wordCyrillic && wordLatin;
+        wordCyrillic = wordLatin = false;
+    }
+};
 
 // A text whose letters are Latin is not recoded for the sake of a few
-// punctuation marks or accents: a repair must give more Cyrillic letters than
-// Latin ones, and a few at least (a lone © is no Russian word).
+// punctuation marks or accents: a repair must give a few Cyrillic letters at
+// least (a lone © is no Russian word), in words of two letters or more on
+// average (« à » made into п Е о is no Russian), and seldom in words shared
+// with Latin letters (“Hello” made into сHelloт, Schöne into Schцne).
 constexpr std::uint32_t REPAIR_MIN_LETTERS = 3;
-constexpr bool LatinLeft(std::uint32_t cyrillic, std::uint32_t latin) {
-    return cyrillic <= latin || cyrillic < REPAIR_MIN_LETTERS;
+constexpr std::uint32_t MIXED_SHARE = 4;
+inline bool LatinLeft(Scripts s) {
+    s.EndWord();
+    return s.cyrillic < REPAIR_MIN_LETTERS || 2 * s.cyrillicRuns > s.cyrillic || MIXED_SHARE * s.mixedWords > s.cyrillicWords;
 }
+
+// The letters that a scheme makes of a sample.
+Scripts CountScripts(const unsigned char* sample, std::size_t length, int scheme) {
+    Scripts scripts;
+    for (std::size_t k = 0; k < length; ++k) {
+        const unsigned char b = SCHEME_MAPS[scheme][sample[k]];
+        scripts.Take(b >= 0xC0 || b == 0xA8 || b == 0xB8, (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'));
+    }
+    return scripts;
+}
+
 
 bool Cp1251Holds(const Text& text) {
     std::size_t high = 0, foreign = 0;
@@ -147,10 +178,10 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
     StartReading(state, reading);
     Token out[PASS_OUTPUT_MAX];
     bool changed = false;
+    Scripts scripts;
     auto put = [&](const Token* t, std::size_t n) {
         for (std::size_t k = 0; k < n; ++k) {
-            score.cyrillic += IsCyrillicLetter(t[k]);
-            score.latin += IsLatinLetter(t[k]);
+            scripts.Take(IsCyrillicLetter(t[k]), IsLatinLetter(t[k]));
             output[outputLength++] = ScoredForm(t[k]);
         }
     };
@@ -162,6 +193,8 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
         put(out, n);
     }
     score.held = true;
+    score.cyrillic = scripts.cyrillic;
+    score.mixedWords = scripts.mixedWords;
     put(out, FinishReading(state, out));
     if (atEnd) output[outputLength++] = 0;
     for (int p = 0; p < state.passCount; ++p) {
@@ -171,7 +204,7 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
     const bool utf8Intact = r.encoding != CodePage::Utf8 ||
                             (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
     // Only a reading that may be taken is scored, the costly part.
-    if (!changed || !utf8Intact || LatinLeft(score.cyrillic, score.latin)) return;
+    if (!changed || !utf8Intact || LatinLeft(scripts)) return;
     Sample s;
     if (PrepareSample(output, outputLength, s, false) != Refusal::None) return;
     score.rank = ScoreStretch(output + s.start, static_cast<std::uint32_t>(s.length), false);
@@ -189,9 +222,8 @@ RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd,
     if (t.schemesOutcome.refusal == Refusal::None) {
         Sample s;
         PrepareSample(form.bytes, form.length, s, false);
-        std::uint32_t cyrillic = 0, latin = 0;
-        CountScripts(form.bytes + s.start, s.length, t.schemesOutcome.scheme, cyrillic, latin);
-        t.schemeLatin = t.schemesOutcome.scheme != SCHEME_UNCHANGED && LatinLeft(cyrillic, latin);
+        t.schemeLatin = t.schemesOutcome.scheme != SCHEME_UNCHANGED &&
+                        LatinLeft(CountScripts(form.bytes + s.start, s.length, t.schemesOutcome.scheme));
         if (!t.schemeLatin) {
             result.reading = ReadingOfScheme(t.schemesOutcome.scheme);
             result.refusal = Refusal::None;
@@ -319,10 +351,8 @@ RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTr
     }
     const int orderedReading = ReadingOfScheme(ordered.scheme);
     if (ordered.scheme != SCHEME_UNCHANGED) {
-        Sample s = CutSample(form.bytes, form.length);
-        std::uint32_t cyrillic = 0, latin = 0;
-        CountScripts(form.bytes + s.start, s.length, ordered.scheme, cyrillic, latin);
-        if (ranked.reading == READING_UNCHANGED || LatinLeft(cyrillic, latin)) {
+        const Sample s = CutSample(form.bytes, form.length);
+        if (ranked.reading == READING_UNCHANGED || LatinLeft(CountScripts(form.bytes + s.start, s.length, ordered.scheme))) {
             t.step = DecisionStep::RankingKeeps;
             return {Refusal::None, READING_UNCHANGED, transfer};
         }
