@@ -177,7 +177,7 @@ void FindRival(const unsigned char* sample, std::uint32_t length, const SchemeRa
 // when it is further ahead of every other reading than it falls short.
 void Judge(const SchemeRank& chosen, Ranking& ranking) {
     const std::int32_t support = chosen.score + (ranking.rival ? ranking.lead : 0);
-    if (chosen.events == 0 || support <= 0 || 4 * chosen.cost > MAX_MEAN_COST * chosen.events) {
+    if (support <= 0 || !LettersLikeRussian(chosen)) {
         ranking.refusal = RankRefusal::NotRussian;
         ranking.chosen = 0;
     } else if (chosen.scheme != SCHEME_UNCHANGED && ranking.rival && ranking.lead < REQUIRED_LEAD) {
@@ -211,9 +211,7 @@ SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool 
     return r;
 }
 
-bool ReadsAsRussian(const SchemeRank& r) {
-    return r.events > 0 && r.score > 0 && 4 * r.cost <= MAX_MEAN_COST * r.events;
-}
+bool LettersLikeRussian(const SchemeRank& r) { return r.events > 0 && 4 * r.cost <= MAX_MEAN_COST * r.events; }
 
 std::int32_t WithoutWords(const SchemeRank& r) { return r.score - WORD_LETTER * static_cast<std::int32_t>(r.wordScore); }
 

@@ -62,9 +62,9 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length);
 // The scheme of the result is 0.
 SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool keptAsItIs);
 
-// Whether a scored reading reads as Russian at all: better than random
-// letters, and its letters not too costly on average.
-bool ReadsAsRussian(const SchemeRank& r);
+// Whether a scored reading has letters at all, and not too costly on average
+// (more than 8 bits each is no Russian, however far ahead).
+bool LettersLikeRussian(const SchemeRank& r);
 
 // The score without the word lists' part.
 std::int32_t WithoutWords(const SchemeRank& r);

@@ -205,10 +205,14 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
                             (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
     // Only a reading that may be taken is scored, the costly part.
     if (!changed || !utf8Intact || LatinLeft(scripts)) return;
+    // Scored from its first letter: stray characters before it say nothing.
+    std::size_t from = 0;
+    while (from < outputLength && (output[from] < 0x80 || output[from] == NO_LETTER)) ++from;
+    if (from > 0) --from;
     Sample s;
-    if (PrepareSample(output, outputLength, s, false) != Refusal::None) return;
-    score.rank = ScoreStretch(output + s.start, static_cast<std::uint32_t>(s.length), false);
-    score.eligible = ReadsAsRussian(score.rank);
+    if (PrepareSample(output + from, outputLength - from, s, false) != Refusal::None) return;
+    score.rank = ScoreStretch(output + from + s.start, static_cast<std::uint32_t>(s.length), false);
+    score.eligible = LettersLikeRussian(score.rank);
 }
 
 // The ranking of every reading: the schemes on the Windows-1251 form, the
@@ -261,11 +265,18 @@ RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd,
         }
     }
     if (best < 0) return result;
-    const ReadingScore& b = t.readings[best];
-    const std::int32_t lead = rival < 0 ? READING_LEAD : b.rank.score - t.readings[rival].rank.score;
+    // The best of them against the best other reading, scheme or not.
+    const std::int32_t base = WithoutWords(t.readings[best].rank);
+    bool hasOther = t.schemesRanked || rival >= 0;
+    std::int32_t other = 0;
+    if (t.schemesRanked) other = WithoutWords(t.schemes.ranked[0]);
+    if (rival >= 0 && (!t.schemesRanked || WithoutWords(t.readings[rival].rank) > other)) other = WithoutWords(t.readings[rival].rank);
+    // Better than random letters, or further ahead of every other reading than it falls short.
+    const bool russian = t.readings[best].rank.score > 0 || (hasOther && 2 * base - other > 0);
     const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
-    const bool beatsSchemes = result.refusal != Refusal::None || WithoutWords(b.rank) - schemeScore >= needed;
-    if (beatsSchemes && lead >= READING_LEAD) {
+    const bool beatsSchemes = result.refusal != Refusal::None || base - schemeScore >= needed;
+    const bool leadsReadings = rival < 0 || base - WithoutWords(t.readings[rival].rank) >= READING_LEAD;
+    if (russian && beatsSchemes && leadsReadings) {
         result.reading = best;
         result.refusal = Refusal::None;
     }
