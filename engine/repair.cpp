@@ -1,5 +1,7 @@
 #include "repair.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -53,14 +55,25 @@ unsigned char Cp1251Form(Token t) {
     return b < 0 ? ' ' : static_cast<unsigned char>(b);
 }
 
-// The same for scoring a repair, which is a text of its own: its letters as
-// they are, its punctuation (« », dashes) as separators, and a character
-// beyond Windows-1251 (what a wrong reading makes of stray bytes) as no letter.
+// Punctuation that Russian text uses: quotes, dashes, the ellipsis, №, the
+// no-break space and the bullet.
+constexpr bool IsRussianPunctuation(Token t) {
+    switch (t) {
+        case 0x00A0: case 0x00AB: case 0x00BB: case 0x00B7: case 0x2013: case 0x2014: case 0x2018:
+        case 0x2019: case 0x201A: case 0x201C: case 0x201D: case 0x201E: case 0x2022: case 0x2026: case 0x2116:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The same for scoring a repair, which is a text of its own: its Russian
+// letters as they are, its punctuation as separators, and any other character
+// (what a wrong reading makes of stray bytes) as no letter.
 unsigned char ScoredForm(Token t) {
-    if (IsRawByte(t)) return ' ';
+    if (IsRawByte(t) || t < 0x80 || IsRussianPunctuation(t)) return IsRawByte(t) ? ' ' : t < 0x80 ? static_cast<unsigned char>(t) : ' ';
     const int b = Cp1251Byte(t);
-    if (b < 0) return NO_LETTER;
-    if (b < 0x80 || CP1251_TO_CP866[b & 0x7F] == NO_LETTER) return ' ';
+    if (b < 0 || CP1251_TO_CP866[b & 0x7F] == NO_LETTER) return NO_LETTER;
     return static_cast<unsigned char>(b);
 }
 
@@ -165,11 +178,59 @@ struct RankingResult {
     std::int32_t score = 0;
 };
 
-// Scores one reading beyond the schemes on the stretch; `output` receives the
-// scored form of what it reads (room for a byte a token and one more: a
-// reading never gives more tokens than it takes).
-void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atEnd, unsigned char* output,
-                  std::size_t& outputLength, ReadingScore& score) {
+// The stretch the readings are ranked on.
+struct Stretch {
+    const Token* tokens;
+    std::size_t count;
+    bool whole;  // it runs to the end of the text
+};
+
+Stretch StretchOf(const Text& text, bool atEnd) {
+    std::size_t first = 0;
+    while (first < text.count && text.tokens[first] < 0x80) ++first;
+    const Token* tokens = text.tokens.get() + first;
+    std::size_t count = 0, high = 0;
+    while (first + count < text.count && count < STRETCH_TOKENS && high < STRETCH_HIGH) high += tokens[count++] >= 0x80;
+    return {tokens, count, atEnd && first + count == text.count};
+}
+
+// Scores what a repair makes of the stretch, in its scored form, from its
+// first letter (stray characters before it say nothing); false when there is
+// no sample to score.
+bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItIs, SchemeRank& rank) {
+    std::size_t from = 0;
+    while (from < length && (output[from] < 0x80 || output[from] == NO_LETTER)) ++from;
+    if (from > 0) --from;
+    Sample s;
+    if (PrepareSample(output + from, length - from, s, false) != Refusal::None) return false;
+    rank = ScoreStretch(output + from + s.start, static_cast<std::uint32_t>(s.length), keptAsItIs);
+    return true;
+}
+
+// A score below every real one, for a repair that gives nothing to score.
+constexpr std::int32_t NO_SCORE = INT32_MIN / 4;
+
+// A scheme's repair of the stretch scored as the readings beyond the schemes
+// are, so that the two compare: without its word lists' part.
+std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char* buffer) {
+    ReadingState state;
+    StartReading(state, ReadingOfScheme(scheme));
+    std::size_t length = 0;
+    Token out[PASS_OUTPUT_MAX];
+    for (std::size_t i = 0; i < stretch.count; ++i) {
+        ReadToken(state, stretch.tokens[i], out);  // one token each: an 8-bit pass
+        buffer[length++] = ScoredForm(out[0]);
+    }
+    if (stretch.whole) buffer[length++] = 0;
+    SchemeRank rank;
+    return ScoreOutput(buffer, length, scheme == SCHEME_UNCHANGED, rank) ? WithoutWords(rank) : NO_SCORE;
+}
+
+// Reads the stretch through one reading beyond the schemes and scores it;
+// `output` receives the scored form of what it reads (room for a byte a token
+// and one more: a reading never gives more tokens than it takes).
+void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, std::size_t& outputLength,
+                  ReadingScore& score) {
     score = ReadingScore{};
     score.sameAs = -1;
     outputLength = 0;
@@ -186,17 +247,17 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
         }
     };
     // A view that does not show a character of the stretch does not apply.
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t n = ReadToken(state, stretch[i], out);
+    for (std::size_t i = 0; i < stretch.count; ++i) {
+        const std::size_t n = ReadToken(state, stretch.tokens[i], out);
         if (state.passes[0].foreign) return;
-        changed = changed || n != 1 || out[0] != stretch[i];
+        changed = changed || n != 1 || out[0] != stretch.tokens[i];
         put(out, n);
     }
     score.held = true;
+    put(out, FinishReading(state, out));
     score.cyrillic = scripts.cyrillic;
     score.mixedWords = scripts.mixedWords;
-    put(out, FinishReading(state, out));
-    if (atEnd) output[outputLength++] = 0;
+    if (stretch.whole) output[outputLength++] = 0;
     for (int p = 0; p < state.passCount; ++p) {
         score.sequences += state.passes[p].sequences;
         score.broken += state.passes[p].broken;
@@ -205,24 +266,16 @@ void ScoreReading(int reading, const Token* stretch, std::size_t count, bool atE
                             (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
     // Only a reading that may be taken is scored, the costly part.
     if (!changed || !utf8Intact || LatinLeft(scripts)) return;
-    // Scored from its first letter: stray characters before it say nothing.
-    std::size_t from = 0;
-    while (from < outputLength && (output[from] < 0x80 || output[from] == NO_LETTER)) ++from;
-    if (from > 0) --from;
-    Sample s;
-    if (PrepareSample(output + from, outputLength - from, s, false) != Refusal::None) return;
-    score.rank = ScoreStretch(output + from + s.start, static_cast<std::uint32_t>(s.length), false);
-    score.eligible = LettersLikeRussian(score.rank);
+    score.eligible = ScoreOutput(output, outputLength, false, score.rank) && LettersLikeRussian(score.rank);
 }
 
 // The ranking of every reading: the schemes on the Windows-1251 form, the
 // others on the stretch; the best of the others wins when it clearly leads.
-RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd, bool schemesApply, RepairTrace& t) {
+RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool schemesApply, RepairTrace& t) {
     RankingResult result;
     t.schemesOutcome = schemesApply ? ChooseSchemeRanked(form.bytes, form.length, &t.schemes)
                                     : DecodeOutcome{Refusal::TooFewLetters, 0};
     t.schemesRanked = t.schemesOutcome.refusal != Refusal::TooFewLetters && t.schemesOutcome.refusal != Refusal::EmptyText;
-    std::int32_t schemeScore = 0;
     if (t.schemesOutcome.refusal == Refusal::None) {
         Sample s;
         PrepareSample(form.bytes, form.length, s, false);
@@ -231,27 +284,20 @@ RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd,
         if (!t.schemeLatin) {
             result.reading = ReadingOfScheme(t.schemesOutcome.scheme);
             result.refusal = Refusal::None;
-            for (const SchemeRank& r : t.schemes.ranked)
-                if (r.scheme == t.schemesOutcome.scheme) schemeScore = WithoutWords(r);
         }
     } else if (t.schemesRanked) {
         result.refusal = t.schemesOutcome.refusal;
     }
 
-    std::size_t first = 0;
-    while (first < text.count && text.tokens[first] < 0x80) ++first;
-    const Token* stretch = text.tokens.get() + first;
-    std::size_t count = 0, high = 0;
-    while (first + count < text.count && count < STRETCH_TOKENS && high < STRETCH_HIGH) high += stretch[count++] >= 0x80;
-    const bool whole = atEnd && first + count == text.count;
-    const std::size_t room = count + 1;
+    const std::size_t room = stretch.count + 1;
     std::unique_ptr<unsigned char[]> outputs[READING_COUNT];
     std::size_t lengths[READING_COUNT] = {};
     int best = -1, rival = -1;
     for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
+        if (READINGS[r].completes) continue;
         outputs[r].reset(new unsigned char[room]);
         ReadingScore& score = t.readings[r];
-        ScoreReading(r, stretch, count, whole, outputs[r].get(), lengths[r], score);
+        ScoreReading(r, stretch, outputs[r].get(), lengths[r], score);
         if (!score.eligible) continue;
         for (int q = ReadingOfScheme(SCHEME_COUNT) + 1; q < r && score.sameAs < 0; ++q)
             if (t.readings[q].eligible && lengths[q] == lengths[r] && std::memcmp(outputs[q].get(), outputs[r].get(), lengths[r]) == 0)
@@ -265,22 +311,46 @@ RankingResult RankReadings(const Text& text, const SchemeForm& form, bool atEnd,
         }
     }
     if (best < 0) return result;
-    // The best of them against the best other reading, scheme or not.
+    // The best of them against the best other reading, scheme or not, all
+    // scored alike.
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[room]);
     const std::int32_t base = WithoutWords(t.readings[best].rank);
-    bool hasOther = t.schemesRanked || rival >= 0;
-    std::int32_t other = 0;
-    if (t.schemesRanked) other = WithoutWords(t.schemes.ranked[0]);
-    if (rival >= 0 && (!t.schemesRanked || WithoutWords(t.readings[rival].rank) > other)) other = WithoutWords(t.readings[rival].rank);
+    const std::int32_t schemeScore =
+        t.schemesRanked ? SchemeRepairScore(result.reading >= 0 ? READINGS[result.reading].scheme : t.schemes.ranked[0].scheme,
+                                            stretch, buffer.get())
+                        : NO_SCORE;
+    const std::int32_t rivalScore = rival >= 0 ? WithoutWords(t.readings[rival].rank) : NO_SCORE;
+    const std::int32_t other = schemeScore > rivalScore ? schemeScore : rivalScore;
     // Better than random letters, or further ahead of every other reading than it falls short.
-    const bool russian = t.readings[best].rank.score > 0 || (hasOther && 2 * base - other > 0);
+    const bool russian = t.readings[best].rank.score > 0 || (other != NO_SCORE && 2 * base - other > 0);
     const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
     const bool beatsSchemes = result.refusal != Refusal::None || base - schemeScore >= needed;
-    const bool leadsReadings = rival < 0 || base - WithoutWords(t.readings[rival].rank) >= READING_LEAD;
+    const bool leadsReadings = rival < 0 || base - rivalScore >= READING_LEAD;
     if (russian && beatsSchemes && leadsReadings) {
         result.reading = best;
         result.refusal = Refusal::None;
     }
     return result;
+}
+
+// Whether an 8-bit reading gives every letter that a scheme gives on the
+// stretch, and more: the same repair with ё, я or a dash where the scheme's
+// tables have no letter.
+bool Completes(int reading, int scheme, const Stretch& text) {
+    if (READINGS[reading].completes != scheme) return false;
+    ReadingState full, partial;
+    StartReading(full, reading);
+    StartReading(partial, ReadingOfScheme(scheme));
+    bool more = false;
+    for (std::size_t i = 0; i < text.count; ++i) {
+        Token a[PASS_OUTPUT_MAX], b[PASS_OUTPUT_MAX];
+        ReadToken(full, text.tokens[i], a);
+        ReadToken(partial, text.tokens[i], b);  // one token each: 8-bit passes
+        if (a[0] == b[0]) continue;
+        if (IsCyrillicLetter(b[0])) return false;
+        more = true;
+    }
+    return more;
 }
 
 // A refusal says what was found: a text that has characters above U+007F was
@@ -342,20 +412,28 @@ RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTr
         return {Refusal::None, ReadingOfScheme(ordered.scheme), transfer};
     }
 
-    const RankingResult ranked = RankReadings(text, form, atEnd, schemesApply, t);
+    const Stretch stretch = StretchOf(text, atEnd);
+    const RankingResult ranked = RankReadings(stretch, form, schemesApply, t);
+    // A scheme gives way to the reading that completes its repair.
+    auto completed = [&](int reading) {
+        const int scheme = READINGS[reading].scheme;
+        for (int r = 0; r < READING_COUNT && scheme; ++r)
+            if (Completes(r, scheme, stretch)) return r;
+        return reading;
+    };
     t.rankedReading = ranked.reading;
     t.rankedRefusal = ranked.refusal;
     if (method == Method::Ranked) {
         t.step = DecisionStep::MethodAlone;
         if (ranked.refusal != Refusal::None) return {Told(ranked.refusal, text), -1, transfer};
-        return {Refusal::None, ranked.reading, transfer};
+        return {Refusal::None, completed(ranked.reading), transfer};
     }
 
     // The ordered search decides; the ranking overrules it where it is plainly wrong.
     if (ordered.refusal != Refusal::None) {
         if (ranked.refusal == Refusal::None) {
             t.step = DecisionStep::RankingDecides;
-            return {Refusal::None, ranked.reading, transfer};
+            return {Refusal::None, completed(ranked.reading), transfer};
         }
         t.step = DecisionStep::Refused;
         return {Told(ordered.refusal, text), -1, transfer};
@@ -369,20 +447,22 @@ RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTr
         }
     }
     if (ranked.refusal == Refusal::None && ranked.reading != orderedReading) {
-        // The two results compared by the ranking's own scores.
-        std::int32_t orderedScore = 0, rankedScore = 0;
-        for (const SchemeRank& r : t.schemes.ranked) {
-            if (r.scheme == ordered.scheme) orderedScore = WithoutWords(r);
-            if (ranked.reading < SCHEME_COUNT && r.scheme == READINGS[ranked.reading].scheme) rankedScore = WithoutWords(r);
-        }
-        if (ranked.reading >= SCHEME_COUNT) rankedScore = WithoutWords(t.readings[ranked.reading].rank);
-        if (rankedScore - orderedScore >= OVERRULE_LEAD) {
+        // The two results, scored alike.
+        std::unique_ptr<unsigned char[]> buffer(new unsigned char[stretch.count + 1]);
+        const std::int32_t orderedScore = SchemeRepairScore(ordered.scheme, stretch, buffer.get());
+        const std::int32_t rankedScore = ranked.reading < SCHEME_COUNT
+                                             ? SchemeRepairScore(READINGS[ranked.reading].scheme, stretch, buffer.get())
+                                             : WithoutWords(t.readings[ranked.reading].rank);
+        // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
+        const int rankedScheme = READINGS[ranked.reading].scheme;
+        const bool twins = MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme;
+        if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
             t.step = DecisionStep::RankingOverrules;
-            return {Refusal::None, ranked.reading, transfer};
+            return {Refusal::None, completed(ranked.reading), transfer};
         }
     }
     t.step = DecisionStep::OrderedSearch;
-    return {Refusal::None, orderedReading, transfer};
+    return {Refusal::None, completed(orderedReading), transfer};
 }
 
 RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method, RepairTrace* trace) {

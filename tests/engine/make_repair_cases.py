@@ -42,7 +42,15 @@ KINDS = [
     ("iso8859-5-as-latin1", lambda t: shown(t.encode("iso8859_5"), "latin_1")),
     ("3", lambda t: shown(t.encode("koi8_r"), "cp1251")),
     ("7", lambda t: shown(t.encode("cp866"), "cp1251")),
+    # The same with ё, which the schemes' tables leave without a letter.
+    ("koi8r-as-cp1251", lambda t: shown(t.encode("koi8_r"), "cp1251")),
+    ("cp866-as-cp1251", lambda t: shown(t.encode("cp866"), "cp1251")),
+    ("cp1251-as-koi8r", lambda t: shown(t.encode("cp1251"), "koi8_r")),
+    # ... and with я, which scheme 14's table leaves without a letter.
+    ("maccyrillic-as-cp1251", lambda t: shown(t.encode("mac_cyrillic"), "cp1251")),
 ]
+# Readings that differ from a scheme only where the text has this letter.
+ONLY_WITH = {"koi8r-as-cp1251": "ё", "cp866-as-cp1251": "ё", "cp1251-as-koi8r": "ё", "maccyrillic-as-cp1251": "я"}
 
 
 def encoded_word(text, charset, b):
@@ -76,6 +84,9 @@ TRANSFERS = [
     ("encoded-word with wrong charset", SUBJECT,
      "Subject: " + encoded_word(SUBJECT, "koi8-r", True).replace("koi8-r", "windows-1251")),
     ("quoted-printable koi8-r body", LETTERS[0], quoted_printable(LETTERS[0].encode("koi8_r"))),
+    ("quoted-printable koi8-r body with ё", LETTERS[2], quoted_printable(LETTERS[2].encode("koi8_r"))),
+    ("a long run of encoded-words", "Привет всем " * 100,
+     "Subject: " + " ".join(encoded_word(("Привет всем " * 100)[i:i + 30], "koi8-r", True) for i in range(0, 1200, 30))),
     ("quoted-printable utf-8 body", LETTERS[1], quoted_printable(LETTERS[1].encode("utf-8"))),
 ]
 
@@ -103,14 +114,13 @@ def c_string(text):
 
 
 def main():
-    # The schemes keep KOI8-R's and CP866's ё out of their tables.
-    with_yo = lambda name: not name.isdigit()
     out = ["// Made by make_repair_cases.py from Python's codecs; do not edit.\n#pragma once\n\n",
            "namespace repair_cases {\n\nstruct Garbled {\n    const char* reading;\n    const char* seen;\n"
            "    const char* original;\n};\n\ninline constexpr Garbled GARBLED[] = {\n"]
     for name, garble in KINDS:
         for letter in LETTERS:
-            if "ё" in letter and not with_yo(name):
+            # The schemes keep KOI8-R's and CP866's ё out of their tables.
+            if ("ё" in letter and name.isdigit()) or (name in ONLY_WITH and ONLY_WITH[name] not in letter):
                 continue
             out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter)), c_string(letter)))
     out.append("};\n\nstruct Transferred {\n    const char* name;\n    const char* seen;\n    const char* original;\n};\n\n"
