@@ -46,11 +46,13 @@ KINDS = [
     ("koi8r-as-cp1251", lambda t: shown(t.encode("koi8_r"), "cp1251")),
     ("cp866-as-cp1251", lambda t: shown(t.encode("cp866"), "cp1251")),
     ("cp1251-as-koi8r", lambda t: shown(t.encode("cp1251"), "koi8_r")),
-    # ... and with я, which scheme 14's table leaves without a letter.
-    ("maccyrillic-as-cp1251", lambda t: shown(t.encode("mac_cyrillic"), "cp1251")),
 ]
-# Readings that differ from a scheme only where the text has this letter.
-ONLY_WITH = {"koi8r-as-cp1251": "ё", "cp866-as-cp1251": "ё", "cp1251-as-koi8r": "ё", "maccyrillic-as-cp1251": "я"}
+# Readings that differ from a scheme only where the text has ё.
+ONLY_WITH_YO = {"koi8r-as-cp1251", "cp866-as-cp1251", "cp1251-as-koi8r"}
+# MacCyrillic shown as Windows-1251 keeps its small letters but я, which scheme
+# 14's table leaves without a letter; its capitals tell it from correct text.
+MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Новый Адрес Сервера до пятницы."
+KINDS.append(("maccyrillic-as-cp1251", lambda t: shown(MAC_LETTER.encode("mac_cyrillic"), "cp1251")))
 
 
 def encoded_word(text, charset, b):
@@ -120,8 +122,12 @@ def main():
     for name, garble in KINDS:
         for letter in LETTERS:
             # The schemes keep KOI8-R's and CP866's ё out of their tables.
-            if ("ё" in letter and name.isdigit()) or (name in ONLY_WITH and ONLY_WITH[name] not in letter):
+            if ("ё" in letter and name.isdigit()) or ("ё" not in letter and name in ONLY_WITH_YO):
                 continue
+            if name == "maccyrillic-as-cp1251":
+                if letter is not LETTERS[0]:
+                    continue
+                letter = MAC_LETTER
             out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter)), c_string(letter)))
     out.append("};\n\nstruct Transferred {\n    const char* name;\n    const char* seen;\n    const char* original;\n};\n\n"
                "inline constexpr Transferred TRANSFERRED[] = {\n")
