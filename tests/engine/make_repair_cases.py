@@ -49,9 +49,9 @@ KINDS = [
 ]
 # Readings that differ from a scheme only where the text has ё.
 ONLY_WITH_YO = {"koi8r-as-cp1251", "cp866-as-cp1251", "cp1251-as-koi8r"}
-# MacCyrillic shown as Windows-1251 keeps its small letters but я, which scheme
+# MacCyrillic shown as Windows-1251 keeps its small letters but ё, which scheme
 # 14's table leaves without a letter; its capitals tell it from correct text.
-MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Новый Адрес Сервера до пятницы."
+MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Ещё Новый Адрес Сервера."
 KINDS.append(("maccyrillic-as-cp1251", lambda t: shown(MAC_LETTER.encode("mac_cyrillic"), "cp1251")))
 
 
