@@ -544,24 +544,35 @@ bool Idle(const RepairStream::State& s) {
 
 std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
     State& s = *state_;
-    if (!s.lookUp) return FeedTokens(s, in, length, out);
     std::size_t written = 0, i = 0;
     while (i < length) {
         const unsigned char b = in[i];
+        // While no stage holds anything, a character goes straight to the reading.
         if (Idle(s)) {
             if (b < 0x80 && b != '=') {
                 std::size_t end = i + 1;
                 while (end < length && in[end] < 0x80 && in[end] != '=') ++end;
-                std::memcpy(out + written, in + i, end - i);
-                written += end - i;
-                i = end;
-                continue;
+                if (s.lookUp || s.reading.passes[0].count == 0) {
+                    std::memcpy(out + written, in + i, end - i);
+                    written += end - i;
+                    i = end;
+                    continue;
+                }
             }
-            if (b >= 0xC2 && b <= 0xDF && i + 1 < length && (in[i + 1] & 0xC0) == 0x80) {
+            if (s.lookUp && b >= 0xC2 && b <= 0xDF && i + 1 < length && (in[i + 1] & 0xC0) == 0x80) {
                 const State::Repaired& r = s.twoByte[(static_cast<char32_t>(b & 0x1F) << 6 | (in[i + 1] & 0x3F)) - TWO_BYTE_FIRST];
                 std::memcpy(out + written, r.bytes, sizeof r.bytes);  // out has room to spare
                 written += r.length;
                 i += 2;
+                continue;
+            }
+            char32_t cp = 0;
+            const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
+            if (n > 0) {
+                Token read[PASS_OUTPUT_MAX];
+                const std::size_t m = ReadToken(s.reading, cp, read);
+                for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
+                i += static_cast<std::size_t>(n);
                 continue;
             }
         }
