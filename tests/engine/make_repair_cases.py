@@ -30,6 +30,8 @@ def shown(data, codec):
 # Name of the repairing reading, and how the text the user sees comes about.
 KINDS = [
     ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251")),
+    ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251").replace("\x98", "\ufffd")),
+    ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251").replace("\x98", "?")),
     ("utf8-as-cp1251-twice", lambda t: shown(shown(t.encode("utf-8"), "cp1251").encode("utf-8"), "cp1251")),
     ("utf8-as-cp1252", lambda t: shown(t.encode("utf-8"), "cp1252")),
     ("utf8-as-latin1", lambda t: shown(t.encode("utf-8"), "latin_1")),
