@@ -33,7 +33,7 @@ PACKAGES=(
 # The locales to generate, in the same form.
 LOCALES=(
   # Wine takes its ANSI code page from the process locale: ru_RU gives 1251,
-  # the others 1252, under which the program must behave as well.
+  # the other two 1252; the Windows tests run under each.
   "gui  ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8"
 )
 
@@ -78,7 +78,8 @@ as_root() {
   fi
 }
 
-# Installed packages and what they provide (another node's package may carry npm).
+# Installed packages and what they provide: a Node.js from outside Debian
+# carries its own npm, and Debian's npm would conflict with it.
 present=" $(dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null |
   sed -n 's/^ii *//p' | sed -E 's/ \([^)]*\)//g; s/,//g' | tr '\n' ' ') "
 missing=()
@@ -88,7 +89,7 @@ done
 if ((${#missing[@]})); then
   echo "$0: installing ${missing[*]}" >&2
   as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # `locale -a` writes ru_RU.UTF-8 as ru_RU.utf8.
