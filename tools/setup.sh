@@ -86,10 +86,12 @@ missing=()
 for package in $(selected "${PACKAGES[@]}"); do
   [[ "$present" == *" $package "* ]] || missing+=("$package")
 done
+# Another setup running at the same time holds apt's lock: wait for it.
 if ((${#missing[@]})); then
   echo "$0: installing ${missing[*]}" >&2
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root apt-get update -qq -o DPkg::Lock::Timeout=600
+  as_root env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes \
+    apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 fi
 
 # `locale -a` writes ru_RU.UTF-8 as ru_RU.utf8.
