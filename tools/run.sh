@@ -16,10 +16,6 @@ if [[ "${1:-}" == "--gui" ]]; then
     exit 1
   fi
   tools/setup.sh gui >/dev/null
-  if ! command -v wine >/dev/null; then
-    echo "$0 --gui: wine is not installed and tools/setup.sh could not install it" >&2
-    exit 1
-  fi
   if ! xdpyinfo >/dev/null 2>&1; then
     echo "$0 --gui: cannot open the X display $DISPLAY" >&2
     exit 1
