@@ -1,14 +1,16 @@
 #include "main_window.h"
 
-#include "codepage.h"
 #include "layout.h"
 #include "main_commands.h"
 #include "main_menu.h"
 #include "resource_ids.h"
 #include "settings.h"
+#include "ui_text.h"
+#include "wide_text.h"
 
 HINSTANCE AppInstance;
 char TextBuffer[cyr::TEXT_BUFFER_SIZE];
+wchar_t WideTextBuffer[cyr::TEXT_BUFFER_SIZE];
 LOGFONTA EditLogFont;
 HFONT EditFont;
 HWND HelpWindow;
@@ -19,29 +21,25 @@ namespace {
 HICON MainIcon;
 MainMenus Menus;
 
-constexpr auto MAIN_CAPTION = cyr::Cp1251("Декодер почты в неверной кодировке");
-constexpr auto PASTE_TEXT = cyr::Cp1251("Вставить");
-constexpr auto DECODE_TEXT = cyr::Cp1251("Расшифровать");
-constexpr auto CLOSE_TEXT = cyr::Cp1251("Закрыть");
-
 // The edit box can take two characters fewer than the text buffer holds.
 constexpr WPARAM EDIT_LIMIT = 32766;
 
 void OnInit(HWND window) {
     MainInitDone = false;
     HelpWindow = nullptr;
-    MainIcon = LoadIconA(AppInstance, "ICON_1");
-    if (MainIcon) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(MainIcon));
-    SetWindowTextA(window, MAIN_CAPTION.c_str());
-    SetDlgItemTextA(window, IDC_PASTE, PASTE_TEXT.c_str());
-    SetDlgItemTextA(window, IDC_DECODE, DECODE_TEXT.c_str());
-    SetDlgItemTextA(window, IDC_CLOSE, CLOSE_TEXT.c_str());
+    MainIcon = LoadIconW(AppInstance, L"ICON_1");
+    if (MainIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(MainIcon));
+    SetText1251(window, cyr::ui::MAIN_CAPTION.c_str());
+    SetText1251(GetDlgItem(window, IDC_PASTE), cyr::ui::PASTE.c_str());
+    SetText1251(GetDlgItem(window, IDC_DECODE), cyr::ui::DECODE.c_str());
+    SetText1251(GetDlgItem(window, IDC_CLOSE), cyr::ui::CLOSE.c_str());
     LoadSettings();
     const HWND edit = GetDlgItem(window, IDC_TEXT);
     EditFont = nullptr;
-    EditFont = CreateFontIndirectA(&EditLogFont);
-    if (EditFont) SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont), FALSE);
-    SendMessageA(edit, EM_LIMITTEXT, EDIT_LIMIT, 0);
+    const LOGFONTW font = WideLogFont(EditLogFont);
+    EditFont = CreateFontIndirectW(&font);
+    if (EditFont) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont), FALSE);
+    SendMessageW(edit, EM_LIMITTEXT, EDIT_LIMIT, 0);
     Menus = BuildMainMenus();
     SetMenu(window, Menus.bar);
     ApplySettingsPlacement(window);
