@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests and the benchmarks
-# need, and the Russian locale that Wine takes its code page from. Idempotent:
-# packages already installed are skipped, so a second run does nothing.
+# need, and the locales that Wine takes its display language and code page
+# from. Idempotent: packages and locales already installed are skipped, so a
+# second run does nothing.
 set -euo pipefail
 
 PACKAGES=(
@@ -34,11 +35,23 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# Wine's ANSI code page follows the process locale: ru_RU.UTF-8 gives 1251.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+# Wine's display language and ANSI code page follow the process locale: the
+# Windows tests run under a Russian (1251), an English and a German (1252)
+# Windows.
+LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+have_locales=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8$/utf8/')
+generate=0
+for wanted in "${LOCALES[@]}"; do
+  short=$(tr '[:upper:]' '[:lower:]' <<<"${wanted/UTF-8/utf8}")
+  grep -qxF "$short" <<<"$have_locales" && continue
   sudo=""
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
-  $sudo sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo sed -i "s/^# *\(${wanted} UTF-8\)/\1/" /etc/locale.gen
+  grep -q "^${wanted} UTF-8" /etc/locale.gen || echo "${wanted} UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  generate=1
+done
+if ((generate)); then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
   $sudo locale-gen >/dev/null
 fi
