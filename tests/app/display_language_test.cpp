@@ -195,7 +195,9 @@ TEST_P(LetterTest, CopyUnderAnEnglishKeyboardLayoutLosesNothing) {
     ASSERT_TRUE(clipboard::PutUnicode(KOI8R_SHOWN_AS_1251, 0x0409));
     Paste(GetParam());
     EXPECT_EQ(Edit(), KOI8R_SHOWN_AS_1251);
+    modal_boxes::Catcher boxes;
     Command(IDC_DECODE);
+    EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Edit(), LETTER);
 }
 
