@@ -14,6 +14,7 @@
 #include "help_text.h"
 #include "main_window_fixture.h"
 #include "modal_boxes.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -202,6 +203,50 @@ TEST_P(LetterTest, CopyUnderAnEnglishKeyboardLayoutLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ButtonMenuAndCtrlV, LetterTest, testing::Values(WORD{IDC_PASTE}, WORD{IDM_PASTE}, WORD{0}));
+
+// Every Windows-1251 byte comes back from the edit box's UTF-16 as it went in,
+// 0x98, which carries no character, among them.
+TEST(Windows1251Boundary, EveryByteComesBackAsItWas) {
+    std::string bytes;
+    for (int byte = 1; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));
+    wchar_t wide[256];
+    ASSERT_EQ(WideFrom(WINDOWS_1251, bytes.c_str(), wide, 256), 255);
+    EXPECT_EQ(wide[0x98 - 1], L'\x98');
+    char back[256];
+    ASSERT_TRUE(Cp1251From(wide, back, 256));
+    EXPECT_EQ(std::string(back), bytes);
+}
+
+TEST(Windows1251Boundary, CharactersWithoutACodeAreNotGivenALookAlike) {
+    for (const wchar_t* text : {L"Ça", L"\x0101", L"\x20AC\x00E9", L"\xD83D\xDE00"}) {
+        char bytes[16];
+        EXPECT_FALSE(Cp1251From(text, bytes, 16)) << Encode(CP_UTF8, text);
+    }
+}
+
+// A text whose characters are all in Windows-1251 is decoded on its bytes, as
+// the Decode command always did: where that gave the letter, so does the
+// program now, byte for byte.
+TEST_F(DisplayLanguage, Windows1251TextsDecodeAsTheDecodeCommandAlwaysDid) {
+    const struct {
+        UINT codePage;
+        const char* name;
+    } codePages[] = {{20866, "KOI8-R"}, {866, "CP866"}, {28595, "ISO-8859-5"}, {10007, "MacCyrillic"}, {1251, "Windows-1251"}};
+    for (const std::wstring& letter : {LETTER, SAMPLE_SENTENCE}) {
+        for (const auto& codePage : codePages) {
+            SCOPED_TRACE(codePage.name);
+            std::string bytes = Encode(codePage.codePage, letter);
+            const std::wstring shown = Decode(1251, bytes);
+            ASSERT_EQ(cyr::DecodeInPlace(bytes.data()).refusal, cyr::Refusal::None);
+            ASSERT_EQ(Decode(1251, bytes), letter);
+            SetWindowTextW(edit, shown.c_str());
+            modal_boxes::Catcher boxes;
+            Command(IDC_DECODE);
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(Edit(), letter);
+        }
+    }
+}
 
 // A letter that Windows-1251 cannot hold whole keeps the characters it has.
 TEST_F(DisplayLanguage, TextBeyondWindows1251IsKeptWhole) {
