@@ -2,6 +2,7 @@
 // right of the desktop, its caret hidden and its background the window colour.
 #include "help_window.h"
 
+#include "cyrillic_font.h"
 #include "help_layout.h"
 #include "help_text.h"
 #include "main_window.h"
@@ -12,6 +13,8 @@
 namespace {
 
 HICON HelpIcon;
+// The text's font where the stock font has no Cyrillic letters, else null.
+HFONT HelpFont;
 
 constexpr WPARAM HELP_TEXT_LIMIT = 0x4000;
 
@@ -29,7 +32,9 @@ void OnInit(HWND window) {
     if (HelpIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(HelpIcon));
     SetText1251(window, cyr::ui::HELP_CAPTION.c_str());
     const HWND edit = GetDlgItem(window, IDC_HELP_TEXT);
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_VAR_FONT)), FALSE);
+    const auto stockFont = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    HelpFont = CyrillicFontLike(stockFont);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(HelpFont ? HelpFont : stockFont), FALSE);
     SendMessageW(edit, EM_LIMITTEXT, HELP_TEXT_LIMIT, 0);
     // Shown through Windows-1251 as a whole, so that the practice sample, CP866
     // bytes, looks garbled just as a mail program would show it.
@@ -73,6 +78,8 @@ void OnDestroy(HWND window) {
     ShowCaret(GetDlgItem(window, IDC_HELP_TEXT));
     DestroyIcon(HelpIcon);
     HelpIcon = nullptr;
+    if (HelpFont) DeleteObject(HelpFont);
+    HelpFont = nullptr;
     if (window == HelpWindow) HelpWindow = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "cyrillic_font.h"
 #include "layout.h"
 #include "main_commands.h"
 #include "main_menu.h"
@@ -20,6 +21,8 @@ namespace {
 
 HICON MainIcon;
 MainMenus Menus;
+// The buttons' font where the dialog font has no Cyrillic letters, else null.
+HFONT ButtonFont;
 
 // The edit box can take two characters fewer than the text buffer holds.
 constexpr WPARAM EDIT_LIMIT = 32766;
@@ -33,6 +36,10 @@ void OnInit(HWND window) {
     SetText1251(GetDlgItem(window, IDC_PASTE), cyr::ui::PASTE.c_str());
     SetText1251(GetDlgItem(window, IDC_DECODE), cyr::ui::DECODE.c_str());
     SetText1251(GetDlgItem(window, IDC_CLOSE), cyr::ui::CLOSE.c_str());
+    ButtonFont = CyrillicFontLike(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    if (ButtonFont)
+        for (const int button : {IDC_PASTE, IDC_DECODE, IDC_CLOSE})
+            SendDlgItemMessageW(window, button, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont), FALSE);
     LoadSettings();
     const HWND edit = GetDlgItem(window, IDC_TEXT);
     EditFont = nullptr;
@@ -103,6 +110,8 @@ void OnDestroy(HWND window) {
     DestroyMainMenus(Menus);
     if (EditFont) DeleteObject(EditFont);
     EditFont = nullptr;
+    if (ButtonFont) DeleteObject(ButtonFont);
+    ButtonFont = nullptr;
     DestroyIcon(MainIcon);
     MainIcon = nullptr;
     PostQuitMessage(0);

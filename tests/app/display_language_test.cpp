@@ -50,6 +50,24 @@ std::wstring WideText(HWND window) {
     return text;
 }
 
+// Whether the font has a glyph for every character of the text: the bitmap
+// "MS Sans Serif" of a Western Windows has none for Cyrillic letters.
+bool DrawsEveryCharacter(HFONT font, const std::wstring& text) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    std::vector<WORD> glyphs(text.size());
+    const DWORD found = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                                         GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    if (found != text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (glyphs[i] == 0xFFFF && text[i] != L'\r' && text[i] != L'\n') return false;
+    return true;
+}
+
+HFONT FontOf(HWND control) { return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)); }
+
 // The code pages Wine takes from each locale of the test sessions.
 TEST(WineSetup, CodePagesFollowTheLocale) {
     const struct {
@@ -90,6 +108,14 @@ TEST_F(DisplayLanguage, CaptionAndButtonsAreRussian) {
     EXPECT_EQ(WideText(GetDlgItem(window, IDC_PASTE)), L"Вставить");
     EXPECT_EQ(WideText(GetDlgItem(window, IDC_DECODE)), L"Расшифровать");
     EXPECT_EQ(WideText(GetDlgItem(window, IDC_CLOSE)), L"Закрыть");
+}
+
+TEST_F(DisplayLanguage, ButtonsAndTheEditBoxDrawRussianLetters) {
+    for (const int id : {IDC_PASTE, IDC_DECODE, IDC_CLOSE}) {
+        const HWND button = GetDlgItem(window, id);
+        EXPECT_TRUE(DrawsEveryCharacter(FontOf(button), WideText(button))) << id;
+    }
+    EXPECT_TRUE(DrawsEveryCharacter(FontOf(edit), LETTER));
 }
 
 TEST_F(DisplayLanguage, MenusAreRussian) {
@@ -142,6 +168,9 @@ TEST_F(DisplayLanguage, RefusalsAreRussian) {
         EXPECT_EQ(box.wideText.substr(0, c.opening.size()), c.opening);
         EXPECT_EQ(box.wideText, Decode(1251, cyr::MessageFor(c.refusal).text));
         EXPECT_EQ(box.wideText.find(L'?'), std::wstring::npos);
+        const HFONT boxFont = CreateFontIndirectW(&box.textFont);
+        EXPECT_TRUE(DrawsEveryCharacter(boxFont, box.wideText)) << Encode(CP_UTF8, box.textFont.lfFaceName);
+        DeleteObject(boxFont);
         EXPECT_EQ(Edit(), c.text);
     }
 }
@@ -266,6 +295,7 @@ TEST_F(DisplayLanguage, HelpWindowIsRussianAndItsSampleDecodes) {
     EXPECT_EQ(text, Decode(1251, cyr::HelpText));
     EXPECT_EQ(text.substr(0, 30), L"Сначала необходимо скопировать");
     EXPECT_EQ(text.find(L'?'), std::wstring::npos);
+    EXPECT_TRUE(DrawsEveryCharacter(FontOf(helpEdit), text.substr(0, text.find(L"\r\n"))));
 
     // The sample paragraph is the sentence in CP866 as Windows-1251 shows it.
     std::size_t start = 0;

@@ -15,6 +15,7 @@ struct Box {
     std::string caption;
     std::string text;  // the first non-empty static text
     std::wstring wideCaption, wideText;  // the same, read with the Unicode calls
+    LOGFONTW textFont;                   // the font the text is drawn with (the box deletes it)
     HICON icon;        // the icon a message box shows, null if none
 };
 
@@ -50,6 +51,8 @@ private:
             wchar_t wide[4096] = {};
             GetWindowTextW(child, wide, sizeof wide / sizeof *wide);
             note.wideText = wide;
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof note.textFont,
+                       &note.textFont);
         }
         return TRUE;
     }
