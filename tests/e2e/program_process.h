@@ -125,9 +125,12 @@ inline void CopyHelpSample(HWND help) {
     for (int i = 0; i < 4; ++i) start = text.find("\r\n\r\n", start) + 4;
     const std::size_t end = text.find("\r\n\r\n", start);
     const HWND helpEdit = GetDlgItem(help, IDC_HELP_TEXT);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(helpEdit, EM_SETSEL, start, end, SMTO_ABORTIFHUNG, 5000, &result);
-    SendMessageTimeoutA(helpEdit, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    // Posted, so that they come after the empty selection that a window just
+    // opened posts to itself; then the copy is awaited.
+    const DWORD copies = GetClipboardSequenceNumber();
+    PostMessageA(helpEdit, EM_SETSEL, start, end);
+    PostMessageA(helpEdit, WM_COPY, 0, 0);
+    for (int i = 0; i < 1000 && GetClipboardSequenceNumber() == copies; ++i) Sleep(20);
 }
 
 // What another process's control holds.
