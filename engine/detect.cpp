@@ -1,5 +1,6 @@
 #include "detect.h"
 
+#include <array>
 #include <cstring>
 
 #include "word_lists.h"
@@ -130,46 +131,60 @@ bool GivesCapital(const unsigned char* sample, std::uint32_t k, int scheme) {
     return recoded >= 0xC0 && recoded <= 0xDF;
 }
 
-// Schemes 1, 4 and 10 give the same small letters as 15, 14 and 17, but leave
-// MacCyrillic capitals without a letter.
-int MacPartner(int scheme) {
-    switch (scheme) {
-        case 1: return 15;
-        case 4: return 14;
-        case 10: return 17;
-        default: return 0;
-    }
-}
-
 SchemeVerdict Judge(const Candidate& candidate, SchemeTrace& trace) {
     trace.noLetters = candidate.noLetters;
     trace.length = candidate.length;
     trace.words = candidate.words;
     trace.score = trace.hits = 0;
     if (candidate.words == 0) return trace.verdict = SchemeVerdict::NoLetters;
-    if (16 * candidate.noLetters > candidate.length) return trace.verdict = SchemeVerdict::TooManyNoLetters;
+    if (NO_LETTER_SHARE * candidate.noLetters > candidate.length) return trace.verdict = SchemeVerdict::TooManyNoLetters;
     return trace.verdict = SchemeVerdict::NoTier;
 }
 
 }  // namespace
 
+namespace {
+
+// What each byte becomes in a candidate under each scheme: recoded, brought
+// into CP866 and made small; below 0x80 a separator (0x20 for a control).
+constexpr std::array<std::array<unsigned char, 256>, SCHEME_COUNT + 1> FOLDED = [] {
+    std::array<std::array<unsigned char, 256>, SCHEME_COUNT + 1> folded{};
+    for (int s = 1; s <= SCHEME_COUNT; ++s) {
+        for (int x = 0; x < 256; ++x) {
+            const unsigned char y = SCHEME_MAPS[s][x];
+            unsigned char z = y < 0x20 ? 0x20 : y;
+            if (IsHighBit(y)) {
+                z = CP1251_TO_CP866[y & 0x7F];
+                if (z != NO_LETTER) z = static_cast<unsigned char>(z <= 0x8F ? z + 0x20 : z <= 0x9F ? z + 0x50 : z);
+            }
+            folded[s][x] = z;
+        }
+    }
+    return folded;
+}();
+
+}  // namespace
+
 void BuildCandidate(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& c) {
-    const ByteMap& recode = SCHEME_MAPS[scheme];  // RecodeByte for high-bit bytes, identity below
+    const std::array<unsigned char, 256>& fold = FOLDED[scheme];
     c.length = c.noLetters = c.words = 0;
+    bool inWord = false;
     for (std::uint32_t k = 0; k < length; ++k) {
         const unsigned char x = sample[k];
-        const unsigned char y = recode[x];
-        if (!IsHighBit(y)) {
-            if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, y < 0x20 ? 0x20 : y);
+        const unsigned char z = fold[x];
+        if (!IsHighBit(z)) {
+            if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, z);
+            inWord = false;
             continue;
         }
-        unsigned char z = CP1251_TO_CP866[y & 0x7F];
         if (z != NO_LETTER) {
-            if (z <= 0x8F) z += 0x20;
-            else if (z <= 0x9F) z += 0x50;
-            Append(c, z);
+            if (c.length == CANDIDATE_CAPACITY) continue;  // W counts the letters kept
+            if (!inWord) ++c.words;
+            inWord = true;
+            c.bytes[c.length++] = z;
             continue;
         }
+        inWord = false;
         // The third and later bytes of a run of equal bytes (a frame line, a
         // row of dashes) shrink the run's NO_LETTERs to one.
         if (k >= 2 && sample[k - 1] == x && sample[k - 2] == x) {
@@ -184,12 +199,6 @@ void BuildCandidate(const unsigned char* sample, std::uint32_t length, int schem
             ++c.noLetters;
         }
         Append(c, NO_LETTER);
-    }
-    bool inWord = false;
-    for (std::uint32_t i = 0; i < c.length; ++i) {
-        const bool letter = IsLetter(c.bytes[i]);
-        if (letter && !inWord) ++c.words;
-        inWord = letter;
     }
 }
 
@@ -231,16 +240,16 @@ SchemeResult DetectScheme(const unsigned char* sample, std::uint32_t length, Det
         st.score = ws.score;
         st.hits = ws.hits;
         const std::uint32_t S = ws.score, H = ws.hits, W = candidate.words, L = candidate.length;
-        if (8 * S > L && W >= 4 && H + (H + 1) / 2 > W) st.verdict = SchemeVerdict::Tier1;
-        else if (4 * S > L && W >= 8 && 2 * H > W) st.verdict = SchemeVerdict::Tier2;
-        else if (5 * S > L && H >= W) st.verdict = SchemeVerdict::Tier3;
-        else continue;
+        int tier = 0;
+        while (tier < 3 && !TierHolds(ACCEPTANCE_TIERS[tier], S, H, W, L)) ++tier;
+        if (tier == 3) continue;
+        st.verdict = static_cast<SchemeVerdict>(static_cast<int>(SchemeVerdict::Tier1) + tier);
         accepted = s;
     }
-    if (!accepted) return lastWords < 4 ? TOO_LITTLE_EVIDENCE : NO_SCHEME_FOUND;
+    if (!accepted) return lastWords < EVIDENCE_WORDS ? TOO_LITTLE_EVIDENCE : NO_SCHEME_FOUND;
     t.firstAccepted = accepted;
 
-    const int partner = MacPartner(accepted);
+    const int partner = MacPartnerOf(accepted);
     if (!partner) return accepted;
     t.macPartner = partner;
     BuildCandidate(sample, length, partner, candidate);
