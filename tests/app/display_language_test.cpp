@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -253,9 +254,26 @@ TEST(Windows1251Boundary, CharactersWithoutACodeAreNotGivenALookAlike) {
     }
 }
 
+// Every byte 0x80..0xFF as a quoted-printable escape.
+std::string EscapeHighBits(const std::string& bytes) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            escaped.push_back(c);
+        } else {
+            escaped.push_back('=');
+            escaped.push_back(HEX[byte >> 4]);
+            escaped.push_back(HEX[byte & 15]);
+        }
+    }
+    return escaped;
+}
+
 // A text whose characters are all in Windows-1251 is decoded on its bytes, as
-// the Decode command always did: where that gave the letter, so does the
-// program now, byte for byte.
+// the Decode command always did: where that gave the letter, the program now
+// gives the same text, byte for byte.
 TEST_F(DisplayLanguage, Windows1251TextsDecodeAsTheDecodeCommandAlwaysDid) {
     const struct {
         UINT codePage;
@@ -263,16 +281,19 @@ TEST_F(DisplayLanguage, Windows1251TextsDecodeAsTheDecodeCommandAlwaysDid) {
     } codePages[] = {{20866, "KOI8-R"}, {866, "CP866"}, {28595, "ISO-8859-5"}, {10007, "MacCyrillic"}, {1251, "Windows-1251"}};
     for (const std::wstring& letter : {LETTER, SAMPLE_SENTENCE}) {
         for (const auto& codePage : codePages) {
-            SCOPED_TRACE(codePage.name);
-            std::string bytes = Encode(codePage.codePage, letter);
-            const std::wstring shown = Decode(1251, bytes);
-            ASSERT_EQ(cyr::DecodeInPlace(bytes.data()).refusal, cyr::Refusal::None);
-            ASSERT_EQ(Decode(1251, bytes), letter);
-            SetWindowTextW(edit, shown.c_str());
-            modal_boxes::Catcher boxes;
-            Command(IDC_DECODE);
-            EXPECT_TRUE(boxes.Boxes().empty());
-            EXPECT_EQ(Edit(), letter);
+            const std::string bytes = Encode(codePage.codePage, letter);
+            for (const std::string& input : {bytes, EscapeHighBits(bytes)}) {
+                SCOPED_TRACE(std::string(codePage.name) + (input == bytes ? "" : ", escaped"));
+                std::string decoded = input;
+                ASSERT_EQ(cyr::DecodeInPlace(decoded.data()).refusal, cyr::Refusal::None);
+                decoded.resize(std::strlen(decoded.c_str()));
+                ASSERT_EQ(Decode(1251, decoded), letter);
+                SetWindowTextW(edit, Decode(1251, input).c_str());
+                modal_boxes::Catcher boxes;
+                Command(IDC_DECODE);
+                EXPECT_TRUE(boxes.Boxes().empty());
+                EXPECT_EQ(Encode(1251, Edit()), decoded);
+            }
         }
     }
 }
