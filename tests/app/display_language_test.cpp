@@ -298,6 +298,18 @@ TEST_F(DisplayLanguage, Windows1251TextsDecodeAsTheDecodeCommandAlwaysDid) {
     }
 }
 
+TEST_F(DisplayLanguage, Utf8LetterShownAsWindows1252ComesBackRussian) {
+    const std::wstring shown = Decode(1252, Encode(CP_UTF8, LETTER));
+    ASSERT_EQ(shown.substr(0, 3), L"Ð—Ð");
+    ASSERT_TRUE(clipboard::PutUnicode(shown));
+    Command(IDC_PASTE);
+    EXPECT_EQ(Edit(), shown);
+    modal_boxes::Catcher boxes;
+    Command(IDC_DECODE);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Edit(), LETTER);
+}
+
 // A letter that Windows-1251 cannot hold whole keeps the characters it has.
 TEST_F(DisplayLanguage, TextBeyondWindows1251IsKeptWhole) {
     const std::wstring text = L"Grüße, € 5 — 日本 " + Decode(1252, Encode(1251, LETTER));
