@@ -2,7 +2,8 @@
 # Sets up the machine, builds every target and runs every test:
 #   native        g++ build, unit and command-line tests
 #   native-asan   the same under AddressSanitizer and UndefinedBehaviorSanitizer
-#   windows       MinGW-w64 build, the tests run by Wine on a virtual X display
+#   windows       MinGW-w64 build, the tests run by Wine on a virtual X display,
+#                 under a Russian, an English and a German Windows
 #   fuzz          clang build of the fuzz targets: corpus replay and short runs
 #   web           emscripten build of the page, tests under node and Chromium
 # With stage names as arguments only those stages run.
@@ -29,7 +30,12 @@ for stage in "${stages[@]}"; do
     windows)
       cmake --preset windows >/dev/null
       cmake --build --preset windows -j "$jobs"
-      tools/wine-session.sh ctest --preset windows
+      # Every test on a Russian Windows; on an English and a German one the
+      # tests of what the program shows and repairs whatever the language.
+      tools/wine-session.sh --locale ru_RU.UTF-8 ctest --preset windows
+      for locale in en_US.UTF-8 de_DE.UTF-8; do
+        tools/wine-session.sh --locale "$locale" ctest --preset windows -L any_locale
+      done
       ;;
     fuzz)
       [[ -f tests/fuzz/CMakeLists.txt ]] || { echo "no fuzz targets"; continue; }
