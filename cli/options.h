@@ -1,9 +1,13 @@
 // The command line: options in their short (-s 3, -s3) and long (--scheme 3,
-// --scheme=3, --sch=3) forms, and at most one FILE.
+// --scheme=3, --sch=3) forms, and the FILEs. Each option is one row of
+// OPTIONS, which also holds its help; --help, the manual page and the shell
+// completion are all made from that table.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "detection.h"
 #include "working_stream.h"
@@ -16,14 +20,28 @@ struct Options {
     Method method = Method::Ordered;
     bool detect = false;
     bool explain = false;
+    bool inPlace = false;
+    const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
     bool help = false;
     bool version = false;
-    const char* file = nullptr;      // nullptr or "-": standard input
+    std::vector<const char*> files;  // none: standard input; "-" is standard input too
 };
+
+enum class Value { None, Required, Optional };  // an optional value only as --name=VALUE or -nVALUE
+
+struct OptionSpec {
+    char shortName;
+    const char* longName;
+    Value value;
+    const char* valueName;  // as the help shows it: CHARSET, N...
+    bool (*apply)(Options&, const char* value, std::string& error);
+    std::string (*values)();  // the values it takes, space-separated, for completion; nullptr: any
+    const char* help;         // one paragraph
+};
+
+extern const std::span<const OptionSpec> OPTIONS;
 
 // Fills `options` from the arguments; on a usage error returns false and sets `error`.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
-
-extern const char USAGE[];
 
 }  // namespace cyr::cli

@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::size_t OUTPUT_BUFFER = 1 << 20;
 
-void WriteOut(const unsigned char* bytes, std::size_t length) {
-    const WriteStatus status = WriteAll(1, bytes, length);
-    if (status != WriteStatus::Written) OutputFailed(status == WriteStatus::PipeClosed);
-}
-
 }  // namespace
 
 void OutputFailed(bool pipeClosed) {
@@ -29,17 +24,25 @@ void OutputFailed(bool pipeClosed) {
     std::_Exit(2);
 }
 
-Output::Output() : buffer_(new unsigned char[OUTPUT_BUFFER]) {}
+Output::Output(int fd) : fd_(fd), buffer_(new unsigned char[OUTPUT_BUFFER]) {}
+
+void Output::Write(const unsigned char* bytes, std::size_t length) {
+    if (error) return;
+    const WriteStatus status = WriteAll(fd_, bytes, length);
+    if (status == WriteStatus::Written) return;
+    if (fd_ == 1) OutputFailed(status == WriteStatus::PipeClosed);
+    error = errno;
+}
 
 void Output::Flush() {
-    if (used_) WriteOut(buffer_.get(), used_);
+    if (used_) Write(buffer_.get(), used_);
     used_ = 0;
 }
 
 void Output::Put(const unsigned char* bytes, std::size_t length) {
     if (length > OUTPUT_BUFFER - used_) {
         Flush();
-        if (length >= OUTPUT_BUFFER / 2) return WriteOut(bytes, length);
+        if (length >= OUTPUT_BUFFER / 2) return Write(bytes, length);
     }
     std::memcpy(buffer_.get() + used_, bytes, length);
     used_ += length;

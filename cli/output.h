@@ -1,5 +1,5 @@
-// Standard output, through one fixed buffer, and the sink that recodes the
-// working text through the chosen scheme on its way there.
+// Output through one fixed buffer, to standard output or to a file, and the
+// sink that recodes the working text through the chosen scheme on its way.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +10,29 @@
 namespace cyr::cli {
 
 struct Output {
-    Output();
+    // To standard output when `fd` is 1, where a failure to write ends the
+    // program; to any other file a failure is kept in `error`, and what
+    // follows is dropped.
+    explicit Output(int fd);
     void Put(const unsigned char* bytes, std::size_t length);
     void PutAsUtf8(const unsigned char* cp1251, std::size_t length);
     void Flush();
 
+    int error = 0;  // errno of the first failure to write a file
+
 private:
+    void Write(const unsigned char* bytes, std::size_t length);
+
+    int fd_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t used_ = 0;
+};
+
+// Where a repair goes; opened only once its input is decided, so that a
+// refused input leaves no trace there.
+struct Destination {
+    virtual ~Destination() = default;
+    virtual Output& Open() = 0;
 };
 
 struct RecodingSink final : WorkingSink {

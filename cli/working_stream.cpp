@@ -30,6 +30,11 @@ bool WorkingStream::Feed(const unsigned char* input, std::size_t length, Working
 bool WorkingStream::Finish(WorkingSink& sink) {
     PassAll(sink);
     if (carryCount_ == 0) return true;
+    if (keepCutEnd) {
+        sink.Foreign(carry_, carryCount_);
+        carryCount_ = 0;
+        return true;
+    }
     invalidAt = consumed_ - carryCount_;
     return false;
 }
@@ -47,7 +52,6 @@ void WorkingStream::PassAll(WorkingSink& sink) {
 }
 
 void WorkingStream::Take(char32_t codePoint, const unsigned char* utf8, std::size_t length, WorkingSink& sink) {
-    sawMultibyte = true;
     const int byte = Cp1251Byte(codePoint);
     if (byte >= 0) {
         converted_[convertedCount_++] = static_cast<unsigned char>(byte);

@@ -28,11 +28,12 @@ struct WorkingStream {
     // False on invalid UTF-8, whose offset in the input is then invalidAt; the
     // text before it has been passed on.
     bool Feed(const unsigned char* input, std::size_t length, WorkingSink& sink);
-    // At the end of the input: passes on what is held back.
+    // At the end of the input: passes on what is held back. A character cut
+    // off at the end is invalid UTF-8, or with keepCutEnd passed on as Foreign.
     bool Finish(WorkingSink& sink);
 
     Charset charset;
-    bool sawMultibyte = false;  // a UTF-8 character above U+007F has been read
+    bool keepCutEnd = false;
     std::uint64_t invalidAt = 0;
 
 private:

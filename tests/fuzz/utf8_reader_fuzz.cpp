@@ -11,6 +11,7 @@
 #include "cp1251_utf8.h"
 #include "escape_rule.h"
 #include "random.h"
+#include "utf8_check.h"
 #include "working_stream.h"
 
 namespace {
@@ -146,11 +147,14 @@ void CheckUtf8(const Bytes& in, fuzz::InputRandom& random) {
     Collect sink(Charset::Utf8);
     const bool read = Stream(stream, in, sink, random);
     FUZZ_CHECK(read == expected.valid);
+    // The charset rule's check agrees with the reader.
+    cyr::cli::Utf8Check check;
+    FUZZ_CHECK((check.Feed(in.data(), in.size()) && check.pending == 0) == read);
     if (!read) {
         FUZZ_CHECK(stream.invalidAt == expected.invalidAt);
         return;
     }
-    FUZZ_CHECK(stream.sawMultibyte == expected.multibyte);
+    FUZZ_CHECK(check.multibyte == expected.multibyte);
     FUZZ_CHECK(sink.out == expected.out);
     if (expected.escapes == 0) FUZZ_CHECK(sink.out == in);
 }
