@@ -2,7 +2,7 @@
 // in place, with its errors reported and the run going on to the next.
 #pragma once
 
-#include "repair.h"
+#include "repair_input.h"
 
 namespace cyr::cli {
 

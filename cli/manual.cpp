@@ -1,7 +1,7 @@
 #include "manual.h"
 
 #include "options.h"
-#include "recode.h"
+#include "readings.h"
 
 namespace cyr::cli {
 
@@ -12,10 +12,12 @@ constexpr const char* SUMMARY = "Repair text whose Cyrillic letters arrived in t
 
 // Paragraphs of the description; the help shows the first ones only.
 constexpr const char* DESCRIPTION[] = {
-    "Reads each FILE, or standard input when there is none or it is '-', undoes quoted-printable escapes of "
-    "high-bit bytes, finds the recoding scheme that turns a sample of the text back into Russian and writes "
-    "the whole text through it to standard output. Each FILE is decided on its own, and the results follow "
-    "one another; a refused or unreadable FILE does not stop the others.",
+    "Reads each FILE, or standard input when there is none or it is '-', undoes its mail transfer encodings "
+    "(quoted-printable escapes, MIME encoded-words), finds the reading that turns the text back into Russian "
+    "(one of the seventeen recoding schemes of the Windows program, or Russian seen through a wrong view of "
+    "UTF-8 or of a Western code page) and writes the whole text through it to standard output. Each FILE is "
+    "decided on its own, and the results follow one another; a refused or unreadable FILE does not stop the "
+    "others.",
     "The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. Nothing "
     "is written for a text that is refused, so the input is read before the first byte of output: a regular "
     "FILE is read again from its start, other input is held in memory and, beyond 8 MiB, in a scratch file.",
@@ -141,10 +143,10 @@ std::string ManualPage(const char* version) {
     out += ".SH EXIT STATUS\n";
     RoffItems(out, EXIT_STATUS, std::size(EXIT_STATUS), true);
     out += ".PP\n" + Roff(EXIT_STATUS_RULE) + "\n";
-    out += ".SH SCHEMES\n" + Roff("The seventeen recoding schemes, as --detect names them and --scheme takes "
-                                  "them; the working text is Windows-1251.") + "\n";
-    for (int s = 1; s <= SCHEME_COUNT; ++s)
-        out += ".TP\n.B " + std::to_string(s) + "\n" + Roff(SCHEME_CHAINS[s].description) + "\n";
+    out += ".SH READINGS\n" + Roff("The readings, as --detect names them and --scheme takes them: the seventeen "
+                                   "recoding schemes by their numbers, which read the text as Windows-1251 "
+                                   "shows it, and the others by their names.") + "\n";
+    for (const Reading& r : READINGS) out += ".TP\n.B " + Roff(r.name) + "\n" + Roff(r.description) + "\n";
     out += ".SH ENVIRONMENT\n";
     RoffItems(out, ENVIRONMENT, std::size(ENVIRONMENT), true);
     out += ".SH EXAMPLES\n";

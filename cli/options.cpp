@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "recode.h"
+#include "readings.h"
 
 namespace cyr::cli {
 
@@ -16,21 +16,16 @@ bool ApplyCharset(Options& o, const char* value, std::string& error) {
 }
 
 bool ApplyScheme(Options& o, const char* value, std::string& error) {
-    int scheme = 0;
-    for (const char* p = value; *p && scheme <= SCHEME_COUNT; ++p)
-        scheme = *p >= '0' && *p <= '9' ? scheme * 10 + (*p - '0') : SCHEME_COUNT + 1;
-    if (scheme < 1 || scheme > SCHEME_COUNT) {
-        error = std::string("invalid scheme '") + value + "' (1.." + std::to_string(SCHEME_COUNT) + ")";
-        return false;
-    }
-    o.scheme = scheme;
-    return true;
+    o.reading = FindReading(value);
+    if (o.reading < 0) error = std::string("invalid scheme '") + value + "' (1..17 or a reading's name)";
+    return error.empty();
 }
 
 bool ApplyMethod(Options& o, const char* value, std::string& error) {
-    if (std::strcmp(value, "ordered") == 0) o.method = Method::Ordered;
+    if (std::strcmp(value, "decision") == 0) o.method = Method::Decision;
+    else if (std::strcmp(value, "ordered") == 0) o.method = Method::Ordered;
     else if (std::strcmp(value, "ranked") == 0) o.method = Method::Ranked;
-    else error = std::string("invalid method '") + value + "' (ordered or ranked)";
+    else error = std::string("invalid method '") + value + "' (decision, ordered or ranked)";
     return error.empty();
 }
 
@@ -47,12 +42,12 @@ bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
 
 std::string Charsets() { return "cp1251 utf-8"; }
-std::string Methods() { return "ordered ranked"; }
-std::string Schemes() {
+std::string Methods() { return "decision ordered ranked"; }
+std::string Readings() {
     std::string all;
-    for (int s = 1; s <= SCHEME_COUNT; ++s) {
-        if (s > 1) all += ' ';
-        all += std::to_string(s);
+    for (const Reading& r : READINGS) {
+        if (!all.empty()) all += ' ';
+        all += r.name;
     }
     return all;
 }
@@ -66,21 +61,24 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "whole input is valid UTF-8, pure ASCII included, else cp1251; UTF-16 and UTF-32 with a byte-order mark "
      "are read as such and written as UTF-8"},
     {'d', "detect", Value::None, nullptr, ApplyDetect, nullptr,
-     "print the scheme that would be applied, as N<TAB>description (FILE<TAB>N<TAB>description when more than "
-     "one FILE is named), and decode nothing"},
-    {'s', "scheme", Value::Required, "N", ApplyScheme, Schemes,
-     "apply scheme N (1..17) without detection; escapes are still undone, and nothing is refused"},
+     "print the reading that would be applied, as N<TAB>description with a scheme's number N or a reading's "
+     "name (FILE<TAB>N<TAB>description when more than one FILE is named), and decode nothing"},
+    {'s', "scheme", Value::Required, "N", ApplyScheme, Readings,
+     "apply scheme N (1..17) or the reading named N without detection; escapes of high-bit bytes are still "
+     "undone, and nothing is refused"},
     {'m', "method", Value::Required, "METHOD", ApplyMethod, Methods,
-     "how the scheme is found: ordered (the default, as the Windows program does: the first scheme whose "
-     "reading passes) or ranked (every scheme scored by a model of Russian, the best taken if it is clearly "
-     "ahead)"},
+     "how the reading is found: decision (the default: the ordered search, overruled by the ranking of every "
+     "reading only where it is plainly wrong), ordered (the Windows program's own search alone: the first "
+     "scheme whose reading passes) or ranked (every reading scored by a model of Russian, the best taken if "
+     "it is clearly ahead)"},
     {'i', "in-place", Value::Optional, "SUFFIX", ApplyInPlace, nullptr,
      "replace each FILE by its repair, keeping the original as FILE with SUFFIX appended when one is given. "
      "A refused FILE is left untouched; the others are replaced at once, never half-written: the repair goes "
      "to a temporary file beside the FILE, flushed to the disk and given its mode and owner, which then takes "
      "its name. Symbolic links are followed"},
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
-     "then print on standard error how each scheme was judged"},
+     "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
+     "schemes and the readings beyond them, and which rule decided"},
     {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
     {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };
@@ -112,7 +110,7 @@ const OptionSpec* FindShort(char name, std::string& error) {
 }
 
 bool CheckCombination(const Options& options, std::string& error) {
-    if (options.detect && options.scheme) error = "--detect and --scheme cannot be used together";
+    if (options.detect && options.reading >= 0) error = "--detect and --scheme cannot be used together";
     else if (options.detect && options.inPlace) error = "--detect and --in-place cannot be used together";
     else if (options.inPlace && options.files.empty()) error = "--in-place needs a FILE";
     else if (options.inPlace)

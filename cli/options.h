@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "detection.h"
-#include "working_stream.h"
+#include "repair.h"
 
 namespace cyr::cli {
 
+// How input bytes are read and output written.
+enum class Charset { Cp1251, Utf8 };
+
 struct Options {
     std::optional<Charset> charset;  // empty: decided from the input
-    int scheme = 0;                  // 1..17 given with --scheme, else 0
-    Method method = Method::Ordered;
+    int reading = -1;                // given with --scheme: an index into READINGS
+    Method method = Method::Decision;
     bool detect = false;
     bool explain = false;
     bool inPlace = false;

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cp1251_utf8.h"
 #include "platform.h"
-#include "recode.h"
 
 namespace cyr::cli {
 
@@ -47,23 +45,5 @@ void Output::Put(const unsigned char* bytes, std::size_t length) {
     std::memcpy(buffer_.get() + used_, bytes, length);
     used_ += length;
 }
-
-void Output::PutAsUtf8(const unsigned char* cp1251, std::size_t length) {
-    while (length > 0) {
-        if (OUTPUT_BUFFER - used_ < UTF8_PER_CP1251) Flush();
-        const std::size_t piece = std::min(length, (OUTPUT_BUFFER - used_) / UTF8_PER_CP1251);
-        used_ += Cp1251ToUtf8(cp1251, piece, buffer_.get() + used_);
-        cp1251 += piece;
-        length -= piece;
-    }
-}
-
-void RecodingSink::Working(unsigned char* bytes, std::size_t length) {
-    ApplyScheme(bytes, length, scheme);
-    if (charset == Charset::Utf8) output.PutAsUtf8(bytes, length);
-    else output.Put(bytes, length);
-}
-
-void RecodingSink::Foreign(const unsigned char* utf8, std::size_t length) { output.Put(utf8, length); }
 
 }  // namespace cyr::cli

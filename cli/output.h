@@ -1,11 +1,8 @@
-// Output through one fixed buffer, to standard output or to a file, and the
-// sink that recodes the working text through the chosen scheme on its way.
+// Output through one fixed buffer, to standard output or to a file.
 #pragma once
 
 #include <cstddef>
 #include <memory>
-
-#include "working_stream.h"
 
 namespace cyr::cli {
 
@@ -15,7 +12,6 @@ struct Output {
     // follows is dropped.
     explicit Output(int fd);
     void Put(const unsigned char* bytes, std::size_t length);
-    void PutAsUtf8(const unsigned char* cp1251, std::size_t length);
     void Flush();
 
     int error = 0;  // errno of the first failure to write a file
@@ -33,16 +29,6 @@ private:
 struct Destination {
     virtual ~Destination() = default;
     virtual Output& Open() = 0;
-};
-
-struct RecodingSink final : WorkingSink {
-    RecodingSink(Output& output, Charset charset, int scheme) : output(output), charset(charset), scheme(scheme) {}
-    void Working(unsigned char* bytes, std::size_t length) override;
-    void Foreign(const unsigned char* utf8, std::size_t length) override;
-
-    Output& output;
-    Charset charset;
-    int scheme;
 };
 
 // Ends the program: quietly when standard output is a closed pipe, else with

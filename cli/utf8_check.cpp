@@ -18,13 +18,19 @@ bool StartsUtf8Character(const unsigned char* bytes, std::size_t length) {
     return false;
 }
 
+bool Utf8Check::Fed(std::size_t length, bool valid) {
+    fed += length;
+    return valid;
+}
+
 bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
     std::size_t i = 0;
     char32_t codePoint = 0;
     if (pending > 0) {
         const auto need = static_cast<std::size_t>(Utf8SequenceLength(carry_[0]));
         while (pending < need && i < length) carry_[pending++] = bytes[i++];
-        if (pending < need) return StartsUtf8Character(carry_, pending);
+        invalidAt = fed + i - pending;
+        if (pending < need) return Fed(length, StartsUtf8Character(carry_, pending));
         if (DecodeUtf8(carry_, need, codePoint) == 0) return false;
         pending = 0;
         multibyte = true;
@@ -41,12 +47,13 @@ bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
             continue;
         }
         const auto need = static_cast<std::size_t>(Utf8SequenceLength(bytes[i]));
+        invalidAt = fed + i;
         if (need == 0 || length - i >= need || !StartsUtf8Character(bytes + i, length - i)) return false;
         pending = length - i;
         std::copy(bytes + i, bytes + length, carry_);
-        return true;
+        break;
     }
-    return true;
+    return Fed(length, true);
 }
 
 }  // namespace cyr::cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace cyr::cli {
 
@@ -12,8 +13,12 @@ struct Utf8Check {
 
     bool multibyte = false;   // a character above U+007F has been seen
     std::size_t pending = 0;  // bytes of a character cut off at the end of what was fed
+    std::uint64_t fed = 0;        // bytes fed before the current piece
+    std::uint64_t invalidAt = 0;  // where the ill-formed sequence starts, once Feed said false
 
 private:
+    bool Fed(std::size_t length, bool valid);
+
     unsigned char carry_[4] = {};
 };
 

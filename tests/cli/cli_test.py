@@ -98,8 +98,10 @@ CASES = [
     ("plain prefix held in a scratch file", ["{long_prefix}"], b"", 0, FILES["long_prefix"][:-len(KOI8)] + RIGHT, b""),
     ("plain prefix in a scratch file, then UTF-8", ["{long_prefix_utf8}"], b"", 0,
      FILES["long_prefix"][:-len(KOI8)] + SENTENCE.encode(), b""),
-    ("a sample stretched past 8 bytes a letter is refused, however long", [], b"\xe0" + b" x" * 3000 + KOI8 * 4, 1,
-     b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
+    ("a sample stretched past 8 bytes a letter is refused, however long", ["-m", "ordered"],
+     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
+    ("the default refusal of 8-bit text says no scheme was found, not that the 8th bit was lost", [],
+     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "Не удается определить схему")),
     ("--detect", ["--detect"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
     ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"7\tCP866 read as Windows-1251\n", b""),
     ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
@@ -207,7 +209,25 @@ CHARSET_CASES = [
      b"\xff\xfe" + SENTENCE.encode("cp1251"), 0, b"4\talready Windows-1251, unchanged\n", b""),
 ]
 
-ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES
+# The default decision with the readings beyond the seventeen schemes.
+UTF8_AS_CP1251 = SENTENCE.encode().decode("cp1251").encode()  # what a UTF-8 letter looks like shown as Windows-1251
+READING_CASES = [
+    ("UTF-8 shown as Windows-1251, repaired by default", [], UTF8_AS_CP1251, 0, SENTENCE.encode(), b""),
+    ("--detect names a reading beyond the schemes", ["-d"], UTF8_AS_CP1251, 0,
+     b"utf8-as-cp1251\tUTF-8 shown as Windows-1251\n", b""),
+    ("--scheme takes a reading's name", ["--scheme=utf8-as-cp1251"], UTF8_AS_CP1251, 0, SENTENCE.encode(), b""),
+    ("--scheme of an unknown name", ["-s", "utf8-as-nothing"], UTF8_AS_CP1251, 2, b"",
+     one_line("cyrdecode: invalid scheme 'utf8-as-nothing'")),
+    ("--method=ordered alone refuses it", ["-m", "ordered"], UTF8_AS_CP1251, 1, b"", refusal(CAPTION_REFUSED, "")),
+    ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+    ("--charset=cp1251: a repair beyond the schemes comes out as Windows-1251", ["-c", "cp1251"], SENTENCE.encode(), 0,
+     RIGHT, b""),
+    ("--explain shows the readings and the rule that decided", ["-e"], UTF8_AS_CP1251, 0, SENTENCE.encode(),
+     contains("reading utf8-as-cp1251 (UTF-8 shown as Windows-1251): score ", "decision: ",
+              "result: reading utf8-as-cp1251, UTF-8 shown as Windows-1251\n")),
+]
+
+ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES
 
 
 def check(expected, actual):

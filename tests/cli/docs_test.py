@@ -46,12 +46,13 @@ def check_help_and_manual():
     for short, name in options:
         if f"-{short}, --{name}" not in page:
             problems.append(f"the manual lacks -{short}, --{name}")
-    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "SCHEMES", "ENVIRONMENT", "EXAMPLES"):
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "READINGS", "ENVIRONMENT", "EXAMPLES"):
         if not re.search(f"^{section}$", page, re.M):
             problems.append(f"the manual lacks the section {section}")
-    schemes = re.findall(r"^       (\d+)\s+\S", page.split("SCHEMES")[-1].split("ENVIRONMENT")[0], re.M)
-    if schemes != [str(n) for n in range(1, 18)]:
-        problems.append(f"the manual's schemes: {schemes}")
+    readings = re.findall(r"^       (\S+)", page.split("\nREADINGS\n")[-1].split("\nENVIRONMENT\n")[0], re.M)
+    numbers = [r for r in readings if r.isdigit()]
+    if numbers != [str(n) for n in range(1, 18)] or "utf8-as-cp1251" not in readings:
+        problems.append(f"the manual's readings: {readings}")
     if "cyrdecode --in-place=.orig *.txt" not in page:
         problems.append("the manual's examples lost their hyphens")
     return problems
@@ -63,8 +64,9 @@ COMPLETIONS = [
     (["cyrdecode", "--in"], ["--in-place"]),
     (["cyrdecode", "-c", ""], ["cp1251", "utf-8"]),
     (["cyrdecode", "--charset", "=", "u"], ["utf-8"]),
-    (["cyrdecode", "--method", "=", ""], ["ordered", "ranked"]),
+    (["cyrdecode", "--method", "=", ""], ["decision", "ordered", "ranked"]),
     (["cyrdecode", "-s", "1"], ["1"] + [str(n) for n in range(10, 18)]),
+    (["cyrdecode", "--scheme", "utf8-as-cp12"], ["utf8-as-cp1251", "utf8-as-cp1251-twice", "utf8-as-cp1252"]),
     (["cyrdecode", "--in-place", "=", ""], []),
 ]
 

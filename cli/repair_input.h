@@ -12,7 +12,7 @@ namespace cyr::cli {
 enum class Status { Decoded = 0, Refused = 1, Failed = 2 };
 
 // Decides on `in` as `options` say and writes its repair, or with --detect
-// the scheme's line, to the destination. A refusal and --explain go to
+// the reading's line, to the destination. A refusal and --explain go to
 // standard error; with more than one input, `label` names this one there and
 // on the --detect line. Throws InputFailure when the input cannot be read (or
 // is invalid UTF-8 under --charset=utf-8); what was written stays written.
