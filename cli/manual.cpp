@@ -12,17 +12,17 @@ constexpr const char* SUMMARY = "Repair text whose Cyrillic letters arrived in t
 
 // Paragraphs of the description; the help shows the first ones only.
 constexpr const char* DESCRIPTION[] = {
-    "Reads each FILE, or standard input when there is none or it is '-', undoes its mail transfer encodings "
+    ("Reads each FILE, or standard input when there is none or it is '-', undoes its mail transfer encodings "
     "(quoted-printable escapes, MIME encoded-words), finds the reading that turns the text back into Russian "
     "(one of the seventeen recoding schemes of the Windows program, or Russian seen through a wrong view of "
     "UTF-8 or of a Western code page) and writes the whole text through it to standard output. Each FILE is "
     "decided on its own, and the results follow one another; a refused or unreadable FILE does not stop the "
-    "others.",
-    "The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. Nothing "
+    "others."),
+    ("The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. Nothing "
     "is written for a text that is refused, so the input is read before the first byte of output: a regular "
-    "FILE is read again from its start, other input is held in memory and, beyond 8 MiB, in a scratch file.",
-    "A FILE that is also the standard output, as in cyrdecode F >> F, is refused with the error \"input file "
-    "is output file\" and left as it is.",
+    "FILE is read again from its start, other input is held in memory and, beyond 8 MiB, in a scratch file."),
+    ("A FILE that is also the standard output, as in cyrdecode F >> F, is refused with the error \"input file "
+    "is output file\" and left as it is."),
 };
 constexpr std::size_t DESCRIPTION_IN_HELP = 1;
 

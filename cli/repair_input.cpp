@@ -6,9 +6,11 @@
 #include <string>
 
 #include "cp1251_utf8.h"
+#include "escapes.h"
 #include "explain.h"
 #include "repair.h"
 #include "repair_trace.h"
+#include "recode.h"
 #include "utf8_check.h"
 
 namespace cyr::cli {
@@ -109,11 +111,29 @@ std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
     return written;
 }
 
+// The Decode command's own kind of repair on Windows-1251 bytes, as the
+// engine gives it to the Windows program's buffer: the escapes of high-bit
+// bytes undone, then the scheme's byte map.
+void RecodeBytes(Source& in, int scheme, Output& output) {
+    EscapeState escapes{};
+    const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
+    const unsigned char* data = nullptr;
+    auto put = [&](std::size_t length) {
+        ApplyScheme(work.get(), length, scheme);
+        output.Put(work.get(), length);
+    };
+    while (const std::size_t got = in.Read(data)) put(UndoEscapes(escapes, data, got, work.get()));
+    put(FlushEscapes(escapes, work.get()));
+    output.Flush();
+}
+
 // Recodes the whole input, from its start, piece by piece.
 void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
     constexpr std::size_t PIECE = 1 << 16;
     in.Restart();
     in.LastReading();
+    if (choice.charset == Charset::Cp1251 && AppliesInPlace(outcome))
+        return RecodeBytes(in, READINGS[outcome.reading].scheme, output);
     TextReader text(in, choice);
     RepairStream stream(outcome);
     const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
@@ -166,6 +186,7 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
             (label ? std::string(label) + "\t" : std::string()) + reading.name + "\t" + reading.description + "\n";
         Output& output = destination.Open();
         output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+        output.Flush();  // before --explain, and before what standard error says of the next FILE
     } else {
         Recode(in, choice, outcome, destination.Open());
     }

@@ -2,7 +2,9 @@
 // window, fed the text in pieces cut anywhere as the command reads it, must
 // decide as the whole text does under every method, and the repair streamed
 // in pieces must give the whole text's repair. The input is read as
-// Windows-1251 (converted to UTF-8 piece by piece) and as UTF-8 as it is.
+// Windows-1251 (converted to UTF-8 piece by piece) and as UTF-8 as it is; on
+// Windows-1251 bytes a scheme's repair is also made the Decode command's way,
+// as the command makes it, and must give the same text.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,9 @@
 
 #include "check.h"
 #include "cp1251_utf8.h"
+#include "escapes.h"
 #include "random.h"
+#include "recode.h"
 #include "repair.h"
 
 namespace {
@@ -42,6 +46,19 @@ std::vector<Bytes> Pieces(const Bytes& in, bool cp1251, fuzz::InputRandom& rando
     return pieces;
 }
 
+// Escapes of high-bit bytes undone, the scheme's byte map applied, and the
+// result in UTF-8.
+Bytes ByteRepair(const Bytes& in, const cyr::RepairOutcome& outcome) {
+    Bytes work(in.size() + 2);
+    cyr::EscapeState escapes{};
+    std::size_t length = cyr::UndoEscapes(escapes, in.data(), in.size(), work.data());
+    length += cyr::FlushEscapes(escapes, work.data() + length);
+    cyr::ApplyScheme(work.data(), length, cyr::READINGS[outcome.reading].scheme);
+    Bytes utf8(length * cyr::UTF8_PER_CP1251);
+    utf8.resize(cyr::Cp1251ToUtf8(work.data(), length, utf8.data()));
+    return utf8;
+}
+
 void CheckDecision(const Bytes& in, bool cp1251, fuzz::InputRandom& random) {
     Bytes whole;
     for (const Bytes& piece : Pieces(in, cp1251, random)) whole.insert(whole.end(), piece.begin(), piece.end());
@@ -68,6 +85,7 @@ void CheckDecision(const Bytes& in, bool cp1251, fuzz::InputRandom& random) {
         streamed.resize(at + cyr::RepairRoom(0));
         streamed.resize(at + stream.Finish(streamed.data() + at));
         FUZZ_CHECK(streamed == repaired);
+        if (cp1251 && cyr::AppliesInPlace(outcome)) FUZZ_CHECK(ByteRepair(in, outcome) == repaired);
     }
 }
 
