@@ -100,9 +100,9 @@ void ExplainReadings(std::FILE* out, const RepairTrace& t) {
     for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
         const ReadingScore& score = t.readings[r];
         if (!score.held) continue;
-        std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic and %u Latin letters", READINGS[r].name,
+        std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic letters, %u words mixed with Latin", READINGS[r].name,
                      CodePageName(READINGS[r].encoding), CodePageName(READINGS[r].view), score.rank.score,
-                     score.cyrillic, score.latin);
+                     score.cyrillic, score.mixedWords);
         if (READINGS[r].encoding == CodePage::Utf8)
             std::fprintf(out, ", %u UTF-8 sequences of which %u broken", score.sequences, score.broken);
         if (score.sameAs >= 0) std::fprintf(out, ": reads as %s\n", READINGS[score.sameAs].name);
