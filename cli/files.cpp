@@ -15,7 +15,7 @@ namespace {
 void Report(const std::string& message) { std::fprintf(stderr, "cyrdecode: %s\n", message.c_str()); }
 
 struct StandardOutput final : Destination {
-    Output output{1};
+    Output output{1, true};
     Output& Open() override { return output; }
 };
 
@@ -26,7 +26,7 @@ struct Replacing final : Destination {
     Output& Open() override {
         const std::string failure = OpenReplacement(replacement);
         if (!failure.empty()) throw InputFailure{std::string(name) + ": " + failure};
-        output = std::make_unique<Output>(replacement.fd);
+        output = std::make_unique<Output>(replacement.fd, false);
         return *output;
     }
 

@@ -22,13 +22,13 @@ void OutputFailed(bool pipeClosed) {
     std::_Exit(2);
 }
 
-Output::Output(int fd) : fd_(fd), buffer_(new unsigned char[OUTPUT_BUFFER]) {}
+Output::Output(int fd, bool standardOutput) : fd_(fd), standardOutput_(standardOutput), buffer_(new unsigned char[OUTPUT_BUFFER]) {}
 
 void Output::Write(const unsigned char* bytes, std::size_t length) {
     if (error) return;
     const WriteStatus status = WriteAll(fd_, bytes, length);
     if (status == WriteStatus::Written) return;
-    if (fd_ == 1) OutputFailed(status == WriteStatus::PipeClosed);
+    if (standardOutput_) OutputFailed(status == WriteStatus::PipeClosed);
     error = errno;
 }
 

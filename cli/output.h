@@ -7,10 +7,9 @@
 namespace cyr::cli {
 
 struct Output {
-    // To standard output when `fd` is 1, where a failure to write ends the
-    // program; to any other file a failure is kept in `error`, and what
-    // follows is dropped.
-    explicit Output(int fd);
+    // To standard output a failure to write ends the program; to any other
+    // file it is kept in `error`, and what follows is dropped.
+    Output(int fd, bool standardOutput);
     void Put(const unsigned char* bytes, std::size_t length);
     void Flush();
 
@@ -20,6 +19,7 @@ private:
     void Write(const unsigned char* bytes, std::size_t length);
 
     int fd_;
+    bool standardOutput_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t used_ = 0;
 };

@@ -75,6 +75,13 @@ CASES = [
      SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: No space left on device")),
     ("help to a full device: one line", shell('exec "{bin}" --help >/dev/full'),
      None, 2, b"", error_line("standard output: No space left on device")),
+    # Long input from a pipe is held in a scratch file in TMPDIR; a regular FILE is read again instead.
+    ("the scratch file goes to TMPDIR", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'),
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 2, b"",
+     error_line("scratch file: No such file or directory")),
+    ("a regular FILE needs no scratch file", shell('TMPDIR=/nonexistent exec "{bin}" -d "{file}"'),
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"3\tKOI8-R read as Windows-1251\n",
+     lambda err: err == b""),
     # It would read its own output back and grow the file until the disk is full.
     ("input file is output file", shell('exec "{bin}" "{file}" >>"{file}"'), SENTENCE.encode("koi8_r"), 2, b"",
      error_line(": input file is output file")),
