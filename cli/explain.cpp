@@ -1,5 +1,7 @@
 #include "explain.h"
 
+#include <algorithm>
+
 #include "views.h"
 
 namespace cyr::cli {
@@ -95,14 +97,20 @@ void ExplainSchemesRanked(std::FILE* out, const RepairTrace& t) {
     if (t.schemeLatin) std::fprintf(out, "the schemes' choice leaves Latin letters in the majority\n");
 }
 
-// The readings beyond the schemes whose view shows the whole stretch.
+// The readings beyond the schemes whose view shows the whole stretch, best first.
 void ExplainReadings(std::FILE* out, const RepairTrace& t) {
-    for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
+    int order[READING_COUNT];
+    int count = 0;
+    for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r)
+        if (t.readings[r].held) order[count++] = r;
+    std::stable_sort(order, order + count,
+                     [&](int a, int b) { return t.readings[a].rank.score > t.readings[b].rank.score; });
+    for (int i = 0; i < count; ++i) {
+        const int r = order[i];
         const ReadingScore& score = t.readings[r];
-        if (!score.held) continue;
-        std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic letters, %u words mixed with Latin", READINGS[r].name,
-                     CodePageName(READINGS[r].encoding), CodePageName(READINGS[r].view), score.rank.score,
-                     score.cyrillic, score.mixedWords);
+        std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic letters, %u words mixed with Latin",
+                     READINGS[r].name, CodePageName(READINGS[r].encoding), CodePageName(READINGS[r].view),
+                     score.rank.score, score.cyrillic, score.mixedWords);
         if (READINGS[r].encoding == CodePage::Utf8)
             std::fprintf(out, ", %u UTF-8 sequences of which %u broken", score.sequences, score.broken);
         if (score.sameAs >= 0) std::fprintf(out, ": reads as %s\n", READINGS[score.sameAs].name);
