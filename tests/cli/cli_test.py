@@ -229,6 +229,19 @@ READING_CASES = [
 
 ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES
 
+# Known failures, kept so that a fix is noticed: each is reported, and a
+# pass is reported too, so that it moves up among the cases.
+# A character that is not plain ASCII ("=", or one Windows-1251 lacks) opens
+# the decision window; Russian starting more than its 16384 characters later
+# lies outside it and is never seen (the ordered search alone even calls the
+# text empty). Decided on the whole text, it is repaired.
+LATE_RUSSIAN = "Hello ✓ ".encode() + b"word " * 5000 + as_utf8(KOI8)
+KNOWN_FAILURES = [
+    (f"Russian far behind a character that opens the decision window, --method={method}", ["-m", method],
+     LATE_RUSSIAN, 0, "Hello ✓ ".encode() + b"word " * 5000 + SENTENCE.encode(), b"")
+    for method in ("decision", "ordered", "ranked")
+]
+
 
 def check(expected, actual):
     return expected is None or (expected(actual) if callable(expected) else expected == actual)
@@ -246,16 +259,19 @@ def run_cases(scratch):
         with open(paths[f"stray{offset}"], "wb") as f:
             f.write(stray_at(offset))
     failures = 0
-    for name, args, stdin, status, out, err in ALL_CASES:
-        argv = [BINARY] + [a.format(**paths) for a in args]
-        if isinstance(out, str):
-            out = out.format(**paths).encode()
-        result = subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
-        if result.returncode == status and check(out, result.stdout) and check(err, result.stderr):
-            continue
-        failures += 1
-        print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
-              f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
+    for known, cases in ((False, ALL_CASES), (True, KNOWN_FAILURES)):
+        for name, args, stdin, status, out, err in cases:
+            argv = [BINARY] + [a.format(**paths) for a in args]
+            if isinstance(out, str):
+                out = out.format(**paths).encode()
+            result = subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
+            passed = result.returncode == status and check(out, result.stdout) and check(err, result.stderr)
+            if known:
+                print(f"known failure {'now passes' if passed else 'still fails'}: {name} (status {result.returncode})")
+            elif not passed:
+                failures += 1
+                print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
+                      f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
     return failures, paths
 
 
