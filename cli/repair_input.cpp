@@ -149,8 +149,8 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     text.FailIfInvalid();
 }
 
-void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* label) {
-    if (label) std::fprintf(stderr, "cyrdecode: %s: refused\n", label);
+void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name) {
+    if (name) std::fprintf(stderr, "cyrdecode: %s: refused\n", name);
     const RefusalMessage message = MessageFor(refusal);
     std::string text = std::string(message.caption) + "\n" + message.text + "\n";
     std::string plain;
@@ -179,7 +179,7 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
     const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
     const RepairOutcome outcome = DecideOn(in, choice, options.method, trace.get());
     if (outcome.refusal != Refusal::None) {
-        PrintRefusal(outcome.refusal, choice, label);
+        PrintRefusal(outcome.refusal, choice, label ? in.name.c_str() : nullptr);
     } else if (options.detect) {
         const Reading& reading = READINGS[outcome.reading];
         const std::string line =

@@ -160,6 +160,8 @@ MANY_FILES_CASES = [
      RIGHT + b"\n", contains("No such file or directory\n", ": refused\n", CAPTION_REFUSED)),
     ("standard input among files", ["{koi8}", "-", "{cp866}"], KOI8, 0,
      RIGHT + b"\n" + RIGHT + SENTENCE.encode() + b"\n", b""),
+    ("a refusal of standard input among files names it", ["{koi8}", "-"], "щфх жщц".encode(), 1, RIGHT + b"\n",
+     contains("cyrdecode: standard input: refused\n" + CAPTION_REFUSED)),
     ("--detect names each file", ["-d", "{koi8}", "{cp866}", "{refused}"], b"", 1,
      "{koi8}\t3\tKOI8-R read as Windows-1251\n{cp866}\t7\tCP866 read as Windows-1251\n", contains(": refused\n")),
     ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"3\tKOI8-R read as Windows-1251\n", b""),
