@@ -56,10 +56,9 @@ std::string Readings() {
 
 constexpr OptionSpec OPTION_ROWS[] = {
     {'c', "charset", Value::Required, "CHARSET", ApplyCharset, Charsets,
-     "how input is read and output written: cp1251 (the bytes as they are) or utf-8 (converted to Windows-1251 "
-     "and back; a character Windows-1251 lacks is kept as it is and separates words). Default: utf-8 when the "
-     "whole input is valid UTF-8, pure ASCII included, else cp1251; UTF-16 and UTF-32 with a byte-order mark "
-     "are read as such and written as UTF-8"},
+     "how input is read and output written: cp1251 (the bytes as they are) or utf-8 (a character that the "
+     "reading's view lacks is kept as it is). Default: utf-8 when the whole input is valid UTF-8, pure ASCII "
+     "included, else cp1251; UTF-16 and UTF-32 with a byte-order mark are read as such and written as UTF-8"},
     {'d', "detect", Value::None, nullptr, ApplyDetect, nullptr,
      "print the reading that would be applied, as N<TAB>description with a scheme's number N or a reading's "
      "name (FILE<TAB>N<TAB>description when more than one FILE is named), and decode nothing"},
