@@ -134,11 +134,16 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     in.LastReading();
     if (choice.charset == Charset::Cp1251 && AppliesInPlace(outcome))
         return RecodeBytes(in, READINGS[outcome.reading].scheme, output);
+    // Input that the charset rule read as Windows-1251 only for want of valid
+    // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
+    // (a UTF-8 letter with one stray byte, shown as Windows-1251).
+    const bool asCp1251 = choice.charset == Charset::Cp1251 &&
+                          !(choice.fellBack && READINGS[outcome.reading].encoding == CodePage::Utf8);
     TextReader text(in, choice);
     RepairStream stream(outcome);
     const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
     auto put = [&](std::size_t length) {
-        if (choice.charset == Charset::Cp1251) length = Utf8ToCp1251(repaired.get(), length);
+        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length);
         output.Put(repaired.get(), length);
     };
     const unsigned char* data = nullptr;

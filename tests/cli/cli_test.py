@@ -180,6 +180,8 @@ def read_as_cp1251(err):
     return err.startswith(CAPTION_REFUSED.encode()) and err.endswith(WINDOWS_1251_HINT)
 
 
+STRAY_CHARACTER = len(LETTER.encode()[:100].decode())  # the character before which byte 100 sits
+
 CHARSET_CASES = [
     ("valid UTF-8 of 3 MiB", [], UTF8_LINES, 0, (SENTENCE + "\n").encode() * 20_000, b""),
 ] + [
@@ -187,6 +189,15 @@ CHARSET_CASES = [
     for offset in (0, 900 << 10, 2 << 20, len(UTF8_LINES) - 1)
     for where, args, stdin in (("a file", ["{stray%d}" % offset], b""), ("a pipe", [], stray_at(offset)))
 ] + [
+    # A right UTF-8 letter with one stray byte is UTF-8 shown as Windows-1251, and comes out as UTF-8.
+    ("a right UTF-8 letter with one stray byte comes back as UTF-8, but around that byte", [],
+     LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
+     lambda out: out.startswith(LETTER.encode()[:100]) and out.endswith(LETTER.encode()[102:]) and
+     len(out) < len(LETTER.encode()) + 8, b""),
+    ("the same under --charset=cp1251 comes out as Windows-1251", ["-c", "cp1251"],
+     LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
+     lambda out: out.startswith(LETTER[:STRAY_CHARACTER].encode("cp1251")) and
+     out.endswith(LETTER[STRAY_CHARACTER + 1:].encode("cp1251")) and len(out) < len(LETTER) + 4, b""),
     ("a stray byte at 11 MiB of a pipe, past what memory holds", [], stray_at(11 << 20, UTF8_LINES * 5), 1, b"",
      read_as_cp1251),
     ("UTF-8 whose last character is cut off: kept as it is", [], as_utf8(KOI8) + "д".encode()[:1], 0,
