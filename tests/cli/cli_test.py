@@ -253,6 +253,10 @@ KNOWN_FAILURES = [
     (f"Russian far behind a character that opens the decision window, --method={method}", ["-m", method],
      LATE_RUSSIAN, 0, "Hello ✓ ".encode() + b"word " * 5000 + SENTENCE.encode(), b"")
     for method in ("decision", "ordered", "ranked")
+] + [
+    # The same with an "=" on the first line, in the Windows program's own terms (25 KB, well within its buffer).
+    ("Russian far behind an '=', Windows-1251, --method=ordered", ["-c", "cp1251", "-m", "ordered"],
+     b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
 
 
