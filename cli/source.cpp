@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform.h"
+
 namespace cyr::cli {
 
 Source::Source(int fd, std::string name, bool wide)

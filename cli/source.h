@@ -9,7 +9,6 @@
 #include <string>
 
 #include "held_input.h"
-#include "platform.h"
 #include "wide_input.h"
 
 namespace cyr::cli {
