@@ -240,16 +240,11 @@ READING_CASES = [
               "result: reading utf8-as-cp1251, UTF-8 shown as Windows-1251\n")),
 ]
 
-ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES
-
-# Known failures, kept so that a fix is noticed: each is reported, and a
-# pass is reported too, so that it moves up among the cases.
-# A character that is not plain ASCII ("=", or one Windows-1251 lacks) opens
-# the decision window; Russian starting more than its 16384 characters later
-# lies outside it and is never seen (the ordered search alone even calls the
-# text empty). Decided on the whole text, it is repaired.
+# A character that is not plain ASCII ("=", or one Windows-1251 lacks) far
+# ahead of the Russian, more than the decision window's length: the window
+# starts again where the letters are.
 LATE_RUSSIAN = "Hello ✓ ".encode() + b"word " * 5000 + as_utf8(KOI8)
-KNOWN_FAILURES = [
+LATE_CASES = [
     (f"Russian far behind a character that opens the decision window, --method={method}", ["-m", method],
      LATE_RUSSIAN, 0, "Hello ✓ ".encode() + b"word " * 5000 + SENTENCE.encode(), b"")
     for method in ("decision", "ordered", "ranked")
@@ -258,6 +253,8 @@ KNOWN_FAILURES = [
     ("Russian far behind an '=', Windows-1251, --method=ordered", ["-c", "cp1251", "-m", "ordered"],
      b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
+
+ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES
 
 
 def check(expected, actual):
@@ -276,19 +273,16 @@ def run_cases(scratch):
         with open(paths[f"stray{offset}"], "wb") as f:
             f.write(stray_at(offset))
     failures = 0
-    for known, cases in ((False, ALL_CASES), (True, KNOWN_FAILURES)):
-        for name, args, stdin, status, out, err in cases:
-            argv = [BINARY] + [a.format(**paths) for a in args]
-            if isinstance(out, str):
-                out = out.format(**paths).encode()
-            result = subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
-            passed = result.returncode == status and check(out, result.stdout) and check(err, result.stderr)
-            if known:
-                print(f"known failure {'now passes' if passed else 'still fails'}: {name} (status {result.returncode})")
-            elif not passed:
-                failures += 1
-                print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
-                      f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
+    for name, args, stdin, status, out, err in ALL_CASES:
+        argv = [BINARY] + [a.format(**paths) for a in args]
+        if isinstance(out, str):
+            out = out.format(**paths).encode()
+        result = subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
+        passed = result.returncode == status and check(out, result.stdout) and check(err, result.stderr)
+        if not passed:
+            failures += 1
+            print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
+                  f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
     return failures, paths
 
 
