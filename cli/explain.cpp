@@ -1,6 +1,7 @@
 #include "explain.h"
 
 #include <algorithm>
+#include <string>
 
 #include "views.h"
 
@@ -8,27 +9,40 @@ namespace cyr::cli {
 
 namespace {
 
-const char* VerdictText(SchemeVerdict verdict) {
+// The verdicts and refusals as the thresholds they name say them.
+std::string TierText(int tier) {
+    const AcceptanceTier& t = ACCEPTANCE_TIERS[tier];
+    std::string text = "accepted by tier " + std::to_string(tier + 1) + " (" + std::to_string(t.scoreFactor) + " S > L, ";
+    if (t.minWords) text += "W >= " + std::to_string(t.minWords) + ", ";
+    return text + HitsRuleText(t.hits) + ")";
+}
+
+std::string VerdictText(SchemeVerdict verdict) {
+    const std::string share = std::to_string(NO_LETTER_SHARE);
     switch (verdict) {
         case SchemeVerdict::NotTried: return "not tried";
         case SchemeVerdict::NoLetters: return "rejected: no letter (W = 0)";
-        case SchemeVerdict::TooManyNoLetters: return "rejected: more than one byte in 16 gives no letter (16 N > L)";
+        case SchemeVerdict::TooManyNoLetters:
+            return "rejected: more than one byte in " + share + " gives no letter (" + share + " N > L)";
         case SchemeVerdict::NoTier: return "rejected: no tier holds";
-        case SchemeVerdict::Tier1: return "accepted by tier 1 (8 S > L, W >= 4, H + (H + 1) / 2 > W)";
-        case SchemeVerdict::Tier2: return "accepted by tier 2 (4 S > L, W >= 8, 2 H > W)";
-        case SchemeVerdict::Tier3: return "accepted by tier 3 (5 S > L, H >= W)";
+        case SchemeVerdict::Tier1: return TierText(0);
+        case SchemeVerdict::Tier2: return TierText(1);
+        case SchemeVerdict::Tier3: return TierText(2);
     }
     return "";
 }
 
-const char* RefusalText(Refusal refusal) {
+std::string RefusalText(Refusal refusal) {
     switch (refusal) {
         case Refusal::None: return "";
         case Refusal::EmptyText: return "the text is empty";
         case Refusal::TooFewLetters:
-            return "too few letters (at least 3 letters a word and 1 letter in 8 bytes of the sample are needed)";
+            return "too few letters (at least " + std::to_string(LETTERS_A_WORD) + " letters a word and 1 letter in " +
+                   std::to_string(BYTES_A_LETTER) + " bytes of the sample are needed)";
         case Refusal::NoSchemeFound: return "no scheme accepted";
-        case Refusal::TooLittleEvidence: return "no scheme accepted, and fewer than 4 letter runs under scheme 17";
+        case Refusal::TooLittleEvidence:
+            return "no scheme accepted, and fewer than " + std::to_string(EVIDENCE_WORDS) + " letter runs under scheme " +
+                   std::to_string(SCHEME_COUNT);
     }
     return "";
 }
@@ -51,7 +65,7 @@ void ExplainPartner(std::FILE* out, const DetectTrace& trace, int chosen) {
     const SchemeTrace& p = trace.schemes[partner];
     std::fprintf(out, "MacCyrillic partner %d of scheme %d: N=%u L=%u W=%u: ", partner, first, p.noLetters, p.length, p.words);
     if (p.verdict == SchemeVerdict::NoLetters || p.verdict == SchemeVerdict::TooManyNoLetters)
-        std::fprintf(out, "%s; %d kept\n", VerdictText(p.verdict), first);
+        std::fprintf(out, "%s; %d kept\n", VerdictText(p.verdict).c_str(), first);
     else if (p.noLetters >= trace.schemes[first].noLetters)
         std::fprintf(out, "no fewer bytes without a letter than scheme %d; %d kept\n", first, first);
     else
@@ -68,11 +82,11 @@ void ExplainOrdered(std::FILE* out, const RepairTrace& t) {
         const SchemeTrace& st = trace.schemes[scheme];
         if (st.verdict == SchemeVerdict::NotTried || scheme == trace.macPartner) continue;
         std::fprintf(out, "scheme %2d: N=%u L=%u W=%u S=%u H=%u: %s\n", scheme, st.noLetters, st.length, st.words,
-                     st.score, st.hits, VerdictText(st.verdict));
+                     st.score, st.hits, VerdictText(st.verdict).c_str());
     }
     if (trace.macPartner) ExplainPartner(out, trace, t.ordered.scheme);
     if (t.ordered.refusal == Refusal::None) std::fprintf(out, "ordered search: scheme %d\n", t.ordered.scheme);
-    else std::fprintf(out, "ordered search: refused: %s\n", RefusalText(t.ordered.refusal));
+    else std::fprintf(out, "ordered search: refused: %s\n", RefusalText(t.ordered.refusal).c_str());
 }
 
 void ExplainSchemesRanked(std::FILE* out, const RepairTrace& t) {
@@ -120,7 +134,7 @@ void ExplainReadings(std::FILE* out, const RepairTrace& t) {
 
 void ExplainResult(std::FILE* out, const RepairOutcome& outcome) {
     if (outcome.refusal != Refusal::None) {
-        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
+        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal).c_str());
         return;
     }
     const Reading& r = READINGS[outcome.reading];
