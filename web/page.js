@@ -66,7 +66,9 @@
   let failure = null;    // why the engine did not load
   let whole = null;      // the text while it is too long for the text area
   let version = 0;       // counts changes of the text
-  let undoText = null;   // the text before the last command, until the user edits
+  let undoText = null;   // the text before the last command
+  let commandText = '';  // what the text area showed when the last command had run
+  let nativeUndos = 0;   // the browser's undo steps taken since the user's last edit
   let lastRepair = null; // { input, version }: what the last repair was made from
   let fileName = null;   // the file the text came from
   let job = null;        // the request the worker is working on for the page
@@ -114,6 +116,8 @@
       area.value = text;
       $('large-note').hidden = true;
     }
+    commandText = area.value;
+    nativeUndos = 0;
     area.focus();
     const caret = caretAtEnd && whole === null ? area.value.length : 0;
     area.setSelectionRange(caret, caret);
@@ -126,33 +130,47 @@
     keep();
   }
 
-  // A command replaces the whole text; the text before it can be had back
-  // with Undo until the user edits.
+  // Undo of a command is offered while the text is as the command left it.
+  const updateUndo = () => {
+    $('undo').disabled = undoText === null || area.value !== commandText;
+  };
+
+  // A command replaces the whole text; Undo brings back the text before it.
+  // (The browser's own undo would take seconds to record a long text.)
   function putText(text, caretAtEnd, before = currentText()) {
     show(text, caretAtEnd);
     changed();
     undoText = before === text ? null : before;
-    $('undo').disabled = undoText === null;
+    updateUndo();
   }
 
   function undo() {
-    if (undoText === null) return;
+    if (undoText === null || area.value !== commandText) return;
     const text = undoText;
     hideRefusal();
     putText(text, false);
     undoText = null;
-    $('undo').disabled = true;
+    updateUndo();
     setStatus('');
   }
 
-  // The user's own edit: from now on Ctrl+Z is the browser's undo.
-  function edited() {
+  function edited(event) {
+    if (event.inputType === 'historyUndo') ++nativeUndos;
+    else if (event.inputType === 'historyRedo') --nativeUndos;
+    else nativeUndos = 0;
     ++version;
-    undoText = null;
-    $('undo').disabled = true;
+    updateUndo();
     hideRefusal();
     cancelJob();
     keep();
+  }
+
+  // Ctrl+Z first undoes the user's own edits, with the browser's undo; once
+  // the text is back to what the last command left, it undoes the command.
+  // The browser's history from before a command no longer fits the text,
+  // so it is never replayed.
+  function historyAllowed(redo) {
+    return redo ? nativeUndos > 0 || area.value !== commandText : area.value !== commandText;
   }
 
   // The text is kept for a reload of the page: the current one, or none
@@ -282,12 +300,19 @@
     return TRANSFERS.filter(([bit]) => transfer & bit).map(([, name]) => name);
   }
 
+  // What was done to the text (or to a mail message's header block).
+  function repairDone(decision) {
+    const undone = transfersFound(decision.transfer);
+    const kept = readings[decision.reading].scheme === SCHEME_UNCHANGED;
+    if (kept && undone.length) return `сняты кодировки письма (${undone.join(', ')}), буквы менять не понадобилось`;
+    if (kept) return 'буквы менять не понадобилось';
+    return readingName(decision.reading) + (undone.length ? `; сняты кодировки письма (${undone.join(', ')})` : '');
+  }
+
   function repairStatus(result, unchanged) {
-    const undone = transfersFound(result.transfer);
-    const transfers = undone.length ? ` Сняты кодировки письма: ${undone.join(', ')}.` : '';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
-    if (readings[result.reading].scheme === SCHEME_UNCHANGED && undone.length) return `Кодировки письма сняты: ${undone.join(', ')}; буквы менять не понадобилось.`;
-    return `Текст расшифрован: ${readingName(result.reading)}.${transfers}`;
+    const header = result.header ? ` Заголовки письма расшифрованы отдельно: ${repairDone(result.header)}.` : '';
+    return `Текст расшифрован: ${repairDone(result)}.${header}`;
   }
 
   function applyRepair(result, input, before, prefix) {
@@ -582,14 +607,21 @@
   method.addEventListener('change', explain);
   area.addEventListener('input', edited);
   area.addEventListener('paste', onPaste);
+  area.addEventListener('beforeinput', (event) => {
+    const history = { historyUndo: false, historyRedo: true }[event.inputType];
+    if (history !== undefined && !historyAllowed(history)) event.preventDefault();
+  });
   document.addEventListener('keydown', (event) => {
-    if (!(event.ctrlKey || event.metaKey)) return;
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    const key = event.key.toLowerCase();
     if (event.key === 'Enter') {
       event.preventDefault();
       decode();
-    } else if (event.target === area && event.key.toLowerCase() === 'z' && !event.shiftKey && undoText !== null) {
+    } else if (event.target === area && (key === 'z' || key === 'y')) {
+      const redo = key === 'y' || event.shiftKey;
+      if (historyAllowed(redo)) return;
       event.preventDefault();
-      undo();
+      if (!redo) undo();
     }
   });
 
