@@ -43,7 +43,7 @@
     'windows-1251': 'байты Windows-1251',
   };
   // Mail transfer encodings (bits of the outcome's transfer).
-  const TRANSFERS = [[2, 'quoted-printable'], [4, 'MIME-слова в заголовках (=?…?=)']];
+  const TRANSFERS = [[2, 'quoted-printable'], [4, 'MIME-слова =?…?=']];
   const VERDICTS = ['не проверялась', 'нет русских букв', 'слишком много знаков без букв', 'мало совпадений со словарём',
     'подходит (ступень 1)', 'подходит (ступень 2)', 'подходит (ступень 3)'];
   const STEPS = {
@@ -219,6 +219,7 @@
     job = { id: nextId++, onDone };
     worker.postMessage({ ...request, id: job.id, method: method.value }, transfer);
     $('decode').disabled = true;
+    document.body.dataset.busy = 'true';
     if (!readings) setStatus(`Декодер ещё загружается: текст будет расшифрован, как только он будет готов.`);
     progressTimer = setTimeout(() => showProgress(0), SLOW_AFTER);
   }
@@ -227,6 +228,7 @@
     job = null;
     hideProgress();
     $('decode').disabled = false;
+    delete document.body.dataset.busy;
   }
 
   function cancelJob() {
