@@ -361,6 +361,7 @@ test('the web page', async (t) => {
     await t.test('keeps a screenshot of the decoded state', async () => {
       await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
       await area.evaluate((e) => e.blur());
+      await page.mouse.move(0, 0);
       fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
       await page.screenshot({ path: SCREENSHOT });
     });
