@@ -11,11 +11,13 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr unsigned char CP1251_UNDEFINED = 0x98;
 
 // The byte behind a token, or -1. A UTF-8 reading through Windows-1251 also
-// takes the replacement character for 0x98, the one byte that code page
-// cannot show: a mail reader puts it in place of that continuation byte.
+// takes the replacement character, and a question mark inside a character
+// begun, for 0x98, the one byte that code page cannot show (the second of И):
+// a mail reader or a conversion puts them in its place.
 int ByteBehind(const ReadingPass& pass, Token t) {
     if (IsRawByte(t)) return -1;
-    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 && t == REPLACEMENT_CHARACTER)
+    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 &&
+        (t == REPLACEMENT_CHARACTER || (t == '?' && pass.count > 0)))
         return CP1251_UNDEFINED;
     return ViewByte(pass.view, t);
 }
@@ -34,6 +36,7 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
 
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     const int byte = ByteBehind(pass, t);
+    pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
         if (byte < 0x80) {
             out[0] = t;
@@ -106,13 +109,6 @@ std::size_t FinishReading(ReadingState& state, Token* out) {
     std::size_t written = 0;
     for (std::size_t k = 0; k < n; ++k) written += Pass(state.passes[1], first[k], out + written);
     return written + Flush(state.passes[1], out + written);
-}
-
-bool ViewHolds(CodePage view, CodePage encoding, Token t) {
-    ReadingPass pass{};
-    pass.view = view;
-    pass.encoding = encoding;
-    return ByteBehind(pass, t) >= 0;
 }
 
 }  // namespace cyr
