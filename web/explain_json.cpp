@@ -128,6 +128,7 @@ std::string ReadingsJson() {
         j.Open('{');
         j.Text("name", r.name);
         j.Field("scheme", r.scheme);
+        j.Field("completes", r.completes);
         j.Text("view", CodePageName(r.view));
         j.Text("encoding", CodePageName(r.encoding));
         j.Field("passes", r.passes);

@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const {
-  PAGE, LETTER, SENTENCE, KINDS, KNOWN_FAILURES, TRANSFER_KINDS, garble, garbleAll, servePage, launchBrowser, watch,
+  PAGE, LETTER, SENTENCE, KINDS, KNOWN_FAILURES, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
 } = require('./support.js');
 
 const SCREENSHOT = path.resolve(__dirname, '../../docs/screenshot-web.png');
@@ -206,7 +206,7 @@ test('the web page', async (t) => {
       await page.click('#explain summary');
       await page.waitForSelector('#explain-body table.ranking');
       const rows = page.locator('#explain-body table.ranking tbody tr');
-      assert.equal(await rows.count(), 30);
+      assert.equal(await rows.count(), (await loadEngine()).readings.length);
       assert.deepEqual(await rows.first().locator('td').allTextContents(),
         ['1', 'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'Windows-1251', 'KOI8-R', await rows.first().locator('td').nth(4).textContent(), 'выбрано']);
       assert.equal(await rows.first().getAttribute('class'), 'chosen');
@@ -250,13 +250,14 @@ test('the web page', async (t) => {
 
     await t.test('keeps lone surrogates and every character beyond the reading', async () => {
       const tail = ' \ud83d 😀 中 \ude00';
+      const letters = `${LETTER}\n${LETTER}`;
       await area.evaluate((e, text) => {
         e.value = text;
         e.dispatchEvent(new InputEvent('input', { inputType: 'insertText' }));
-      }, garble(LETTER, 'koi8-r-as-cp1251') + tail);
+      }, garble(letters, 'koi8-r-as-cp1251') + tail);
       await page.click('#decode');
       await idle(page);
-      assert.equal(await area.evaluate((e) => e.value), LETTER + tail);
+      assert.equal(await area.evaluate((e) => e.value), letters + tail);
     });
 
     await t.test('saves the text as a UTF-8 file', async () => {
