@@ -293,9 +293,11 @@
 
   // ---- what a repair says ----
 
+  // A reading that completes a scheme is named by that scheme too.
   function readingName(index) {
     const r = readings[index];
-    return r.scheme ? `${r.description} (схема ${r.scheme})` : r.description;
+    const scheme = r.scheme || r.completes;
+    return scheme ? `${r.description} (схема ${scheme})` : r.description;
   }
 
   function transfersFound(transfer) {

@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const {
-  LETTER, SENTENCE, KINDS, KNOWN_FAILURES, TRANSFER_KINDS, garble, garbleAll, loadEngine,
+  LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine,
 } = require('./support.js');
 
 const METHODS = ['decision', 'ordered', 'ranked'];
@@ -36,7 +36,7 @@ test('the WebAssembly engine', async (t) => {
   const garbled = garbleAll(KINDS.map(([kind]) => [LETTER, kind]));
 
   for (const [i, [kind, reading]] of KINDS.entries()) {
-    await t.test(`repairs ${kind} with the default decision`, { todo: KNOWN_FAILURES[kind] }, () => {
+    await t.test(`repairs ${kind} with the default decision`, () => {
       const result = engine.decode(garbled[i]);
       assert.equal(result.refusal, undefined, result.refusal && result.refusal.caption);
       assert.equal(result.text, LETTER);

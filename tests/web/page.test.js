@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const {
-  PAGE, LETTER, SENTENCE, KINDS, KNOWN_FAILURES, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
+  PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
 } = require('./support.js');
 
 const SCREENSHOT = path.resolve(__dirname, '../../docs/screenshot-web.png');
@@ -81,7 +81,7 @@ test('the web page', async (t) => {
 
     const garbled = garbleAll(KINDS.map(([kind]) => [LETTER, kind]));
     for (const [i, [kind, , description]] of KINDS.entries()) {
-      await t.test(`repairs ${kind} and says how, in Russian`, { todo: KNOWN_FAILURES[kind] }, async () => {
+      await t.test(`repairs ${kind} and says how, in Russian`, async () => {
         await decodeIn(page, garbled[i]);
         assert.equal(await area.inputValue(), LETTER);
         assert.equal(await status(), `Текст расшифрован: ${description}.`);

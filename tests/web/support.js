@@ -45,11 +45,6 @@ const KINDS = [
   ['mac-cyrillic-as-cp1251', '14', 'MacCyrillic, прочитанный как Windows-1251 (схема 14)'],
 ];
 
-// Failures of the engine itself, kept visible as such until it is mended.
-const KNOWN_FAILURES = {
-  'utf-8-as-koi8-r': 'the decision takes scheme 16 over the UTF-8 reading for this letter shown as KOI8-R',
-};
-
 // Mail transfer encodings, with what the repair gives.
 const TRANSFER_KINDS = [
   ['ew-koi8-r-b', 'KOI8-R encoded-words (B)', `Subject: ${LETTER}`],
@@ -120,6 +115,6 @@ function watch(page, origin) {
 }
 
 module.exports = {
-  PAGE, LETTER, SENTENCE, KINDS, KNOWN_FAILURES, TRANSFER_KINDS,
+  PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS,
   garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
 };
