@@ -87,6 +87,12 @@
       return { kind: REFUSALS[kind], ...json(m._cyr_refusal(kind)) };
     }
 
+    // The decision that the explanation tells of: a mail message's body's, else the text's.
+    function* explaining(text, method) {
+      const split = mailHeaderLength(text);
+      return yield* decide(split ? text.slice(split) : text, method);
+    }
+
     // Runs a generator of pieces to its end.
     const finish = (steps) => {
       for (;;) {
@@ -185,10 +191,10 @@
       readings,
       uiTexts,
       repair,
-      decide,
       readFile,
+      explaining,
       decode: (text, method = 'decision') => finish(repair(text, method)),
-      explain: (text, method = 'decision') => finish(decide(text, method)).explanation,
+      explain: (text, method = 'decision') => finish(explaining(text, method)).explanation,
     };
   }
 

@@ -283,7 +283,12 @@
       worker.addEventListener('message', () => URL.revokeObjectURL(url), { once: true });
       worker.addEventListener('error', (event) => {
         event.preventDefault();
-        if (!readings) loadFailed(event.message);
+        if (!readings) {
+          loadFailed(event.message);
+        } else if (job) {
+          endJob();
+          showRefusal(engineError(event.message));
+        }
       });
       setStatus(LOADING);
     } catch (error) {
@@ -335,6 +340,7 @@
   // ---- the commands ----
 
   function decode() {
+    if (job) return;  // the text is being decoded already
     hideRefusal();
     const input = currentText();
     startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, input, ''));

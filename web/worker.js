@@ -38,7 +38,7 @@
       read = engine.readFile(new Uint8Array(request.bytes));
       steps = engine.repair(read.text, request.method);
     } else if (request.type === 'explain') {
-      steps = engine.decide(request.text, request.method);
+      steps = engine.explaining(request.text, request.method);
     } else {
       steps = engine.repair(request.text, request.method);
     }
