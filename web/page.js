@@ -481,7 +481,7 @@
     return t;
   }
 
-  const bits = (quarterBits) => (quarterBits / 4).toFixed(2);
+  const bits = (quarterBits) => (quarterBits / 4).toFixed(2).replace('.', ',');
 
   function placeVerdict(place, report) {
     const { ranking } = report;
@@ -499,12 +499,12 @@
   }
 
   function rankingTable(report) {
-    return table('ranking', ['Место', 'Прочтение', 'Показан как', 'Написан в', 'Оценка, бит', 'Итог'], [1, 2, 3, 5],
+    return table('ranking', ['Место', 'Прочтение', 'Показан как → написан в', 'Оценка, бит', 'Итог'], [1, 2, 4],
       report.ranking.places.map((place, i) => {
         const r = readings[place.reading];
         return {
           className: place.reading === report.reading ? 'chosen' : place.score === null ? 'not-tried' : '',
-          cells: [i + 1, readingName(place.reading), r.view, r.passes > 1 ? `${r.encoding} (дважды)` : r.encoding,
+          cells: [i + 1, readingName(place.reading), `${r.view} → ${r.encoding}${r.passes > 1 ? ' (дважды)' : ''}`,
             place.score === null ? '—' : bits(place.score), placeVerdict(place, report)],
         };
       }));

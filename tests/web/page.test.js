@@ -208,7 +208,7 @@ test('the web page', async (t) => {
       const rows = page.locator('#explain-body table.ranking tbody tr');
       assert.equal(await rows.count(), (await loadEngine()).readings.length);
       assert.deepEqual(await rows.first().locator('td').allTextContents(),
-        ['1', 'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'Windows-1251', 'KOI8-R', await rows.first().locator('td').nth(4).textContent(), 'выбрано']);
+        ['1', 'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'Windows-1251 → KOI8-R', await rows.first().locator('td').nth(3).textContent(), 'выбрано']);
       assert.equal(await rows.first().getAttribute('class'), 'chosen');
       assert.ok((await page.textContent('#explain-body')).includes('Решил поиск по порядку'));
       assert.equal(await page.locator('#explain-body table.search tr.chosen td').first().textContent(), '3');
@@ -359,12 +359,17 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), '');
     });
 
-    await t.test('keeps a screenshot of the decoded state', async () => {
+    await t.test('keeps a screenshot of the decoded state and its explanation', async () => {
       await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+      await page.click('#explain summary');
+      await page.waitForSelector('#explain-body table.ranking');
       await area.evaluate((e) => e.blur());
       await page.mouse.move(0, 0);
+      await page.setViewportSize({ width: 1100, height: 1240 });
       fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
       await page.screenshot({ path: SCREENSHOT });
+      await page.setViewportSize({ width: 1100, height: 820 });
+      await page.click('#explain summary');
     });
 
     await t.test('asks the network for nothing and shows no dialog, warning or error', () => {
