@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "cp1251_utf8.h"
 #include "decode.h"
 #include "explain_json.h"
 #include "file_text.h"
@@ -34,11 +33,11 @@ cyr::RepairOutcome outcome{cyr::Refusal::EmptyText, -1, 0};
 cyr::RepairTrace trace;
 std::unique_ptr<cyr::RepairStream> repair;
 cyr::web::FileForm fileForm = cyr::web::FileForm::Utf8;
-std::string text;  // the last text returned
+std::string returned;  // the last text returned, kept until the next
 
 const char* Keep(std::string s) {
-    text = std::move(s);
-    return text.c_str();
+    returned = std::move(s);
+    return returned.c_str();
 }
 
 unsigned char* Room(std::size_t length) {

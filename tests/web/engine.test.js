@@ -124,6 +124,24 @@ test('the WebAssembly engine', async (t) => {
     assert.ok(result.header.transfer & 4);
   });
 
+  await t.test('splits off only a real mail header block', () => {
+    const body = garble(LETTER, 'koi8-r-as-cp1251');
+    const cases = [
+      ['two fields and an empty line', 'From: ivan@example.ru\r\nSubject: =?koi8-r?B?9MXNwQ==?=\r\n\r\n', true],
+      ['a folded field, line ends LF alone', 'From: ivan@example.ru\nSubject: a\n  b\n\n', true],
+      ['one field only', 'Subject: a\n\n', false],
+      ['no empty line after the fields', 'From: a\nSubject: b\n', false],
+      ['a field name that is not ASCII', 'От: a\nТема: b\n\n', false],
+      ['a line that is no field', 'From: a\nHello there\nSubject: b\n\n', false],
+      ['a continuation first', ' From: a\nSubject: b\n\n', false],
+    ];
+    for (const [name, start, isHeader] of cases) {
+      const result = engine.decode(start + body);
+      assert.equal(Boolean(result.header), isHeader, name);
+      if (isHeader) assert.ok(result.text.endsWith(LETTER), name);
+    }
+  });
+
   await t.test('reads a file\'s bytes by their form, not as the browser would guess', () => {
     const utf8 = Buffer.from(LETTER, 'utf8');
     const utf16 = Buffer.from(`${LETTER} 😀`, 'utf16le');
