@@ -340,7 +340,11 @@ test('the web page', async (t) => {
       await page.click('#cancel');
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
       assert.ok(await page.isHidden('#progress'));
-      await page.waitForTimeout(1000);
+      // The worker takes requests in turn: once it explains, the cancelled decode is behind it.
+      await page.evaluate(() => { document.getElementById('explain-body').textContent = ''; });
+      await page.click('#explain summary');
+      await page.waitForSelector('#explain-body table.ranking');
+      await page.click('#explain summary');
       assert.equal(await area.inputValue(), line.repeat(count).slice(0, 50000));
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
     });
