@@ -13,9 +13,19 @@
   const UTF8_PER_UTF16 = 3;  // the most UTF-8 bytes one UTF-16 code unit becomes
 
   const encoder = new TextEncoder();
-  // A UTF-16 code unit of a pair whose other half is missing.
-  const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
-  const wellFormed = (s) => (s.isWellFormed ? s.isWellFormed() : !new RegExp(LONE_SURROGATE.source).test(s));
+  const isHigh = (unit) => unit >= 0xd800 && unit <= 0xdbff;
+  const isLow = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
+
+  // Where `text` holds a UTF-16 code unit whose other half is missing.
+  function* loneSurrogates(text) {
+    for (let i = text.search(/[\ud800-\udfff]/); i >= 0 && i < text.length; ++i) {
+      const unit = text.charCodeAt(i);
+      if (isHigh(unit) && isLow(text.charCodeAt(i + 1))) ++i;
+      else if (isHigh(unit) || isLow(unit)) yield i;
+    }
+  }
+
+  const wellFormed = (s) => (s.isWellFormed ? s.isWellFormed() : loneSurrogates(s).next().done);
 
   // A piece of a string as UTF-8, a lone surrogate written in the generalised
   // form (ED A0..BF 80..BF), which the engine passes through untouched; returns
@@ -24,13 +34,13 @@
     if (wellFormed(text)) return encoder.encodeInto(text, bytes).written;
     let written = 0;
     let from = 0;
-    for (const match of text.matchAll(LONE_SURROGATE)) {
-      written += encoder.encodeInto(text.slice(from, match.index), bytes.subarray(written)).written;
-      const unit = match[0].charCodeAt(0);
+    for (const at of loneSurrogates(text)) {
+      written += encoder.encodeInto(text.slice(from, at), bytes.subarray(written)).written;
+      const unit = text.charCodeAt(at);
       bytes[written++] = 0xed;
       bytes[written++] = 0x80 | ((unit >> 6) & 0x3f);
       bytes[written++] = 0x80 | (unit & 0x3f);
-      from = match.index + 1;
+      from = at + 1;
     }
     return written + encoder.encodeInto(text.slice(from), bytes.subarray(written)).written;
   }
@@ -57,8 +67,7 @@
   // Where the piece of `text` from `at` ends: never between the halves of a pair.
   function pieceEnd(text, at) {
     let end = Math.min(text.length, at + PIECE);
-    const last = text.charCodeAt(end - 1);
-    if (end < text.length && last >= 0xd800 && last <= 0xdbff) --end;
+    if (end < text.length && isHigh(text.charCodeAt(end - 1))) --end;
     return end;
   }
 

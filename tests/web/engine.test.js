@@ -93,8 +93,16 @@ test('the WebAssembly engine', async (t) => {
     const tail = ` ${halfEmoji} 😀 中 ${'😀'.slice(1)}`;
     // (A few of them: a text mostly beyond Windows-1251 is no text for the schemes.)
     const letters = `${LETTER}\n${LETTER}`;
-    const result = engine.decode(garble(letters, 'koi8-r-as-cp1251') + tail);
-    assert.equal(result.text, letters + tail);
+    const input = garble(letters, 'koi8-r-as-cp1251') + tail;
+    assert.equal(engine.decode(input).text, letters + tail);
+    // The same where strings cannot tell whether they are well formed.
+    const { isWellFormed } = String.prototype;
+    delete String.prototype.isWellFormed;
+    try {
+      assert.equal(engine.decode(input).text, letters + tail);
+    } finally {
+      if (isWellFormed) Object.defineProperty(String.prototype, 'isWellFormed', { value: isWellFormed, writable: true, configurable: true });
+    }
   });
 
   await t.test('decodes a text of many pieces as it decodes one', () => {
