@@ -331,6 +331,12 @@ test('the web page', async (t) => {
       await page.click('#copy');
       await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Текст скопирован'));
       assert.equal(await page.evaluate(() => navigator.clipboard.readText().then((t) => t.length)), `${LETTER}\n`.length * count);
+      await toClipboard('');
+      await area.focus();
+      await page.keyboard.press('Control+A');
+      await page.keyboard.press('Control+C');
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText().then((t) => t.length)), `${LETTER}\n`.length * count,
+        'the shown part selected whole copies the whole text');
       const saved = await downloadOf(page, () => page.click('#save'));
       assert.ok(saved.bytes.equals(Buffer.concat([BOM, Buffer.from(`${LETTER}\n`.repeat(count), 'utf8')])), 'the whole text saved');
 
