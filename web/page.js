@@ -10,7 +10,7 @@
   // and the whole is kept for Decode, Copy and Save.
   const LARGE_TEXT = 300000;
   const SHOWN_PART = 50000;
-  // A decode that takes longer than this (ms) shows its progress.
+  // A decode, or the loading of the engine, that takes longer than this (ms) is shown.
   const SLOW_AFTER = 150;
   // The text is kept for a reload this long (ms) after the last change.
   const KEEP_AFTER = 400;
@@ -290,7 +290,9 @@
           showRefusal(engineError(event.message));
         }
       });
-      setStatus(LOADING);
+      setTimeout(() => {
+        if (!readings && !failure && !job) setStatus(LOADING);
+      }, SLOW_AFTER);
     } catch (error) {
       loadFailed(error && error.message);
     }
