@@ -392,6 +392,7 @@ test('the web page', async (t) => {
         const earlyProblems = watch(early, site.url);
         await early.addInitScript(holdEngine);
         await early.goto(site.url);
+        await early.waitForFunction(() => document.getElementById('status').textContent === 'Декодер загружается…');
         await early.fill('#text', garble(LETTER, 'koi8-r-as-cp1251'));
         await ask(early);
         assert.match(await early.textContent('#status'), /^Декодер ещё загружается: текст будет расшифрован, как только он будет готов\.$/);
