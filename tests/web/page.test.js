@@ -405,20 +405,32 @@ test('the web page', async (t) => {
     });
 
     await t.test('says so when the engine cannot load', async () => {
-      const broken = await context.newPage();
-      await broken.addInitScript(() => {
-        window.Worker = function () {
-          throw new Error('workers are off');
-        };
-      });
-      await broken.goto(site.url);
-      await broken.waitForSelector('body[data-ready="failed"]');
-      assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился');
-      assert.match(await broken.textContent('#refusal-text'), /workers are off/);
-      await broken.click('#refusal-close');
-      await broken.click('#decode');
-      assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился');
-      await broken.close();
+      const breakages = [
+        ['no workers', () => {
+          window.Worker = function () {
+            throw new Error('workers are off');
+          };
+        }, /workers are off/],
+        ['a worker whose script fails', () => {
+          const RealBlob = Blob;
+          window.Blob = function (parts, options) {
+            const script = options && options.type === 'text/javascript';
+            return new RealBlob(script ? ['throw new Error("the engine is broken")'] : parts, options);
+          };
+        }, /the engine is broken/],
+      ];
+      for (const [name, breakage, reason] of breakages) {
+        const broken = await context.newPage();
+        await broken.addInitScript(breakage);
+        await broken.goto(site.url);
+        await broken.waitForSelector('body[data-ready="failed"]');
+        assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился', name);
+        assert.match(await broken.textContent('#refusal-text'), reason, name);
+        await broken.click('#refusal-close');
+        await broken.click('#decode');
+        assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился', name);
+        await broken.close();
+      }
     });
   } finally {
     await browser.close();
