@@ -222,25 +222,33 @@ test('the WebAssembly engine', async (t) => {
 // The command-line tool built natively, when there is one to compare with.
 const CLI = process.env.CYR_CLI;
 
-test('agrees with the command line\'s ordered search in utf-8 mode', { skip: !CLI && 'CYR_CLI names no cyrdecode to compare with' }, async () => {
+test('agrees with the command line in utf-8 mode, by each method', { skip: !CLI && 'CYR_CLI names no cyrdecode to compare with' }, async () => {
   const engine = await loadEngine();
   const inputs = [
-    ...garbleAll([[LETTER, 'koi8-r-as-cp1251'], [SENTENCE, 'cp866-as-cp1251'], [LETTER, 'iso8859-5-as-cp1251']]),
+    ...garbleAll([
+      [LETTER, 'koi8-r-as-cp1251'], [SENTENCE, 'cp866-as-cp1251'], [LETTER, 'iso8859-5-as-cp1251'],
+      [LETTER, 'utf-8-as-cp1251'], [LETTER, 'utf-8-as-cp1252'], [LETTER, 'koi8-r-as-cp1252'], [LETTER, 'ew-koi8-r-b'],
+      [`${LETTER}\n${LETTER}`, 'qp-koi8-r'],
+    ]),
     garble('Спасибо за ваше письмо, ответ будет завтра', 'koi8-r-as-cp1251').replace(/ /g, '\u2603'),
     'Ёлки, «ёжик» — №5, € и ещё что-то: всё работает\r\n中文 ä\r\n',
     'English words only, '.repeat(300) + garble('а в конце русский текст письма, который надо прочесть', 'koi8-r-as-cp1251'),
+    LETTER,
     ...REFUSED.map((c) => c.input),
   ];
-  for (const input of inputs) {
-    const run = spawnSync(CLI, ['--charset=utf-8', '--method=ordered'], { input: Buffer.from(input, 'utf8') });
-    const web = engine.decode(input, 'ordered');
-    if (web.refusal) {
-      assert.equal(run.status, 1, input);
-      const message = `${web.refusal.caption}\n${web.refusal.text}\n`.replace(/\r\n/g, '\n');
-      assert.equal(run.stderr.toString('utf8'), message, input);
-    } else {
-      assert.equal(run.status, 0, input);
-      assert.equal(web.text, run.stdout.toString('utf8'), input);
+  for (const method of METHODS) {
+    for (const input of inputs) {
+      const run = spawnSync(CLI, ['--charset=utf-8', `--method=${method}`], { input: Buffer.from(input, 'utf8') });
+      const web = engine.decode(input, method);
+      const what = `${method}: ${input.slice(0, 60)}`;
+      if (web.refusal) {
+        assert.equal(run.status, 1, what);
+        const message = `${web.refusal.caption}\n${web.refusal.text}\n`.replace(/\r\n/g, '\n');
+        assert.equal(run.stderr.toString('utf8'), message, what);
+      } else {
+        assert.equal(run.status, 0, what);
+        assert.equal(web.text, run.stdout.toString('utf8'), what);
+      }
     }
   }
 });
