@@ -202,8 +202,8 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
             result.reading = ReadingOfScheme(t.schemesOutcome.scheme);
             result.refusal = Refusal::None;
         }
-    } else if (t.schemesRanked) {
-        result.refusal = t.schemesOutcome.refusal;
+    } else if (schemesApply) {
+        result.refusal = t.schemesOutcome.refusal;  // the front's own refusal too: an empty text, too few letters
     }
 
     const std::size_t room = stretch.count + 1;

@@ -70,9 +70,7 @@ test('the WebAssembly engine', async (t) => {
 
   for (const c of REFUSED) {
     for (const method of METHODS) {
-      const todo = method === 'ranked' && c.kind !== 'no-scheme-found' &&
-        'the ranking alone tells every refusal of the front as no scheme found';
-      await t.test(`refuses ${c.name} (${method})`, { todo }, () => {
+      await t.test(`refuses ${c.name} (${method})`, () => {
         const { refusal } = engine.decode(c.input, method);
         assert.equal(refusal.kind, c.kind);
         assert.equal(refusal.caption, c.caption);
