@@ -1,6 +1,7 @@
 #include "utf8_check.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "codepage.h"
 
@@ -36,8 +37,17 @@ bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
         multibyte = true;
     }
     while (i < length) {
-        if (bytes[i] < 0x80) {
+        const unsigned char b = bytes[i];
+        // A two-byte character (all of Cyrillic) at once, and ASCII eight bytes at a time.
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+            multibyte = true;
+            i += 2;
+            continue;
+        }
+        if (b < 0x80) {
             ++i;
+            std::uint64_t word;
+            while (i + 8 <= length && (std::memcpy(&word, bytes + i, sizeof word), !(word & 0x8080808080808080u))) i += 8;
             continue;
         }
         const int size = DecodeUtf8(bytes + i, length - i, codePoint);
