@@ -17,6 +17,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev llvm-14
   # independent charset detectors and Russian text for the accuracy benchmark
   uchardet enca python3-chardet manpages-ru aptitude-doc-ru gimp-help-ru hunspell-ru
+  # English, German and French text that the accuracy benchmark expects back unchanged
+  debian-reference-en debian-reference-de debian-reference-fr
   # web page
   emscripten nodejs chromium
 )
