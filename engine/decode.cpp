@@ -116,9 +116,7 @@ std::size_t WorkingCopy(const char* text, unsigned char* working) {
     const auto* input = reinterpret_cast<const unsigned char*>(text);
     // The buffer holds at most 32767 bytes; a longer text is never read past them.
     const std::size_t inputLength = strnlen(text, TEXT_CAPACITY);
-    EscapeState state{};
-    std::size_t length = UndoEscapes(state, input, inputLength, working);
-    length += FlushEscapes(state, working + length);
+    std::size_t length = UndoAllEscapes(input, inputLength, working);
     working[length++] = 0;
     return length;
 }

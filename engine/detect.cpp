@@ -130,24 +130,13 @@ bool GivesCapital(const unsigned char* sample, std::uint32_t k, int scheme) {
     return recoded >= 0xC0 && recoded <= 0xDF;
 }
 
-// Schemes 1, 4 and 10 give the same small letters as 15, 14 and 17, but leave
-// MacCyrillic capitals without a letter.
-int MacPartner(int scheme) {
-    switch (scheme) {
-        case 1: return 15;
-        case 4: return 14;
-        case 10: return 17;
-        default: return 0;
-    }
-}
-
 SchemeVerdict Judge(const Candidate& candidate, SchemeTrace& trace) {
     trace.noLetters = candidate.noLetters;
     trace.length = candidate.length;
     trace.words = candidate.words;
     trace.score = trace.hits = 0;
     if (candidate.words == 0) return trace.verdict = SchemeVerdict::NoLetters;
-    if (16 * candidate.noLetters > candidate.length) return trace.verdict = SchemeVerdict::TooManyNoLetters;
+    if (NO_LETTER_SHARE * candidate.noLetters > candidate.length) return trace.verdict = SchemeVerdict::TooManyNoLetters;
     return trace.verdict = SchemeVerdict::NoTier;
 }
 
@@ -231,16 +220,16 @@ SchemeResult DetectScheme(const unsigned char* sample, std::uint32_t length, Det
         st.score = ws.score;
         st.hits = ws.hits;
         const std::uint32_t S = ws.score, H = ws.hits, W = candidate.words, L = candidate.length;
-        if (8 * S > L && W >= 4 && H + (H + 1) / 2 > W) st.verdict = SchemeVerdict::Tier1;
-        else if (4 * S > L && W >= 8 && 2 * H > W) st.verdict = SchemeVerdict::Tier2;
-        else if (5 * S > L && H >= W) st.verdict = SchemeVerdict::Tier3;
-        else continue;
+        int tier = 0;
+        while (tier < 3 && !TierHolds(ACCEPTANCE_TIERS[tier], S, H, W, L)) ++tier;
+        if (tier == 3) continue;
+        st.verdict = static_cast<SchemeVerdict>(static_cast<int>(SchemeVerdict::Tier1) + tier);
         accepted = s;
     }
-    if (!accepted) return lastWords < 4 ? TOO_LITTLE_EVIDENCE : NO_SCHEME_FOUND;
+    if (!accepted) return lastWords < EVIDENCE_WORDS ? TOO_LITTLE_EVIDENCE : NO_SCHEME_FOUND;
     t.firstAccepted = accepted;
 
-    const int partner = MacPartner(accepted);
+    const int partner = MacPartnerOf(accepted);
     if (!partner) return accepted;
     t.macPartner = partner;
     BuildCandidate(sample, length, partner, candidate);

@@ -42,13 +42,60 @@ struct WordScore {
 // Scores every word of a closed candidate against the four word lists.
 WordScore ScoreCandidate(const Candidate& candidate);
 
+// The ordered search's thresholds, named once for the search and for what
+// --explain says of it. A candidate is rejected when more than one byte in
+// NO_LETTER_SHARE gives no letter (NO_LETTER_SHARE N > L).
+inline constexpr std::uint32_t NO_LETTER_SHARE = 16;
+// No scheme accepted: too little evidence when scheme 17 has fewer letter runs.
+inline constexpr std::uint32_t EVIDENCE_WORDS = 4;
+
+// How many hits a tier asks for against the word count W.
+enum class HitsRule : std::uint8_t {
+    AboutTwoInThree,  // H + (H + 1) / 2 > W
+    MoreThanHalf,     // 2 H > W
+    OnePerWord,       // H >= W
+};
+
+// An acceptance tier: scoreFactor S > L, W >= minWords, and the hits rule.
+struct AcceptanceTier {
+    std::uint32_t scoreFactor;
+    std::uint32_t minWords;
+    HitsRule hits;
+};
+
+inline constexpr AcceptanceTier ACCEPTANCE_TIERS[3] = {
+    {8, 4, HitsRule::AboutTwoInThree},
+    {4, 8, HitsRule::MoreThanHalf},
+    {5, 0, HitsRule::OnePerWord},
+};
+
+constexpr bool TierHolds(const AcceptanceTier& tier, std::uint32_t S, std::uint32_t H, std::uint32_t W, std::uint32_t L) {
+    if (!(tier.scoreFactor * S > L) || W < tier.minWords) return false;
+    switch (tier.hits) {
+        case HitsRule::AboutTwoInThree: return H + (H + 1) / 2 > W;
+        case HitsRule::MoreThanHalf: return 2 * H > W;
+        case HitsRule::OnePerWord: return H >= W;
+    }
+    return false;
+}
+
+// The hits rule as --explain prints it.
+constexpr const char* HitsRuleText(HitsRule rule) {
+    switch (rule) {
+        case HitsRule::AboutTwoInThree: return "H + (H + 1) / 2 > W";
+        case HitsRule::MoreThanHalf: return "2 H > W";
+        case HitsRule::OnePerWord: return "H >= W";
+    }
+    return "";
+}
+
 // Why a scheme was or was not taken, for --explain and the tests.
 enum class SchemeVerdict : std::uint8_t {
     NotTried,
     NoLetters,        // W is 0
     TooManyNoLetters, // 16 N > L
     NoTier,
-    Tier1,
+    Tier1,  // ACCEPTANCE_TIERS[0] holds, and so on
     Tier2,
     Tier3,
 };

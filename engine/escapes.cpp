@@ -85,4 +85,10 @@ std::size_t FlushEscapes(EscapeState& state, unsigned char* out) {
     return count;
 }
 
+std::size_t UndoAllEscapes(const unsigned char* in, std::size_t length, unsigned char* out) {
+    EscapeState state{};
+    const std::size_t n = UndoEscapes(state, in, length, out);
+    return n + FlushEscapes(state, out + n);
+}
+
 }  // namespace cyr

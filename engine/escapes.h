@@ -21,4 +21,8 @@ std::size_t UndoEscapes(EscapeState& state, const unsigned char* in, std::size_t
 // Writes what is still held back (at most 2 bytes) at the end of the text.
 std::size_t FlushEscapes(EscapeState& state, unsigned char* out);
 
+// A whole text at once: `out` (which may equal `in`) needs room for length + 2
+// bytes; returns the number of bytes written.
+std::size_t UndoAllEscapes(const unsigned char* in, std::size_t length, unsigned char* out);
+
 }  // namespace cyr

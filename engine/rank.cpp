@@ -96,10 +96,6 @@ bool Ahead(const SchemeRank& x, const SchemeRank& y) {
     return x.scheme < y.scheme;
 }
 
-// The MacCyrillic scheme that reads the small letters of scheme 1 or 10 alike
-// and differs from it only in capitals, or 0.
-int MacPartner(int scheme) { return scheme == 1 ? 15 : scheme == 10 ? 17 : 0; }
-
 bool SameCandidate(const Candidate& a, const Candidate& b) {
     if (a.length != b.length) return false;
     for (std::uint32_t i = 0; i < a.length; ++i)
@@ -113,72 +109,95 @@ bool SameOutput(const unsigned char* sample, std::uint32_t length, int s, int t)
     return true;
 }
 
-}  // namespace
-
-Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
-    Ranking ranking{};
-    SchemeRank* ranked = ranking.ranked;
-    Candidate candidates[SCHEME_COUNT + 1];
-    SchemeRank first[SCHEME_COUNT + 1];
+// Step 1: every scheme scored by the letter model alone; returns the best score.
+std::int32_t ScoreAll(const unsigned char* sample, std::uint32_t length, Candidate* candidates, SchemeRank* first) {
     std::int32_t best = 0;
     for (int s = 1; s <= SCHEME_COUNT; ++s) {
         first[s] = RankOne(sample, length, s, candidates[s], s == SCHEME_UNCHANGED);
         if (s == 1 || first[s].score > best) best = first[s].score;
     }
-    // The word lists settle close calls. A reading alone near the top and above
-    // zero keeps its verdict without them, and equal candidates score equally.
+    return best;
+}
+
+// Step 2: the word lists settle close calls. A reading alone near the top and
+// above zero keeps its verdict without them, and equal candidates score equally.
+void WeighWords(std::int32_t best, Candidate* candidates, SchemeRank* first) {
+    auto isClose = [&](int s) { return best - first[s].score <= WORD_LIST_WINDOW; };
     int close = 0;
-    for (int s = 1; s <= SCHEME_COUNT; ++s) close += best - first[s].score <= WORD_LIST_WINDOW;
-    const bool weighWords = close > 1 || best <= 0;
+    for (int s = 1; s <= SCHEME_COUNT; ++s) close += isClose(s);
+    if (close <= 1 && best > 0) return;
     for (int s = 1; s <= SCHEME_COUNT; ++s) {
-        SchemeRank r = first[s];
-        if (weighWords && best - r.score <= WORD_LIST_WINDOW) {
-            CloseCandidate(candidates[s]);
-            int same = 1;
-            while (same < s && !(best - first[same].score <= WORD_LIST_WINDOW && SameCandidate(candidates[same], candidates[s])))
-                ++same;
-            if (same < s) {
-                r.wordScore = first[same].wordScore;
-            } else {
-                r.wordScore = ScoreCandidate(candidates[s]).score;
-            }
-            first[s].wordScore = r.wordScore;
-            r.score += WORD_LETTER * static_cast<std::int32_t>(r.wordScore);
-        }
+        if (!isClose(s)) continue;
+        CloseCandidate(candidates[s]);
+        int same = 1;
+        while (same < s && !(isClose(same) && SameCandidate(candidates[same], candidates[s]))) ++same;
+        first[s].wordScore = same < s ? first[same].wordScore : ScoreCandidate(candidates[s]).score;
+    }
+    // Added only now, so that closeness is judged on the letter model alone.
+    for (int s = 1; s <= SCHEME_COUNT; ++s) first[s].score += WORD_LETTER * static_cast<std::int32_t>(first[s].wordScore);
+}
+
+// Step 3: the schemes in order, best first, each with its margin over the next.
+void Order(const SchemeRank* first, SchemeRank* ranked) {
+    for (int s = 1; s <= SCHEME_COUNT; ++s) {
         int at = s - 1;
-        for (; at > 0 && Ahead(r, ranked[at - 1]); --at) ranked[at] = ranked[at - 1];
-        ranked[at] = r;
+        for (; at > 0 && Ahead(first[s], ranked[at - 1]); --at) ranked[at] = ranked[at - 1];
+        ranked[at] = first[s];
     }
     for (int i = 0; i + 1 < SCHEME_COUNT; ++i) ranked[i].margin = ranked[i].score - ranked[i + 1].score;
+}
 
-    const SchemeRank* chosen = &ranked[0];
+// Step 4: the reading the verdict names. Scheme 4 when it is within the
+// tolerance of the best; a MacCyrillic reading that is not clearly ahead of
+// its twin gives way to it, as the Decode command's detector prefers the twin.
+const SchemeRank* Choose(const Ranking& ranking) {
+    const SchemeRank* chosen = &ranking.ranked[0];
     for (const SchemeRank& r : ranking.ranked)
-        if (r.scheme == SCHEME_UNCHANGED && ranked[0].score - r.score <= UNCHANGED_TOLERANCE) chosen = &r;
-    // A MacCyrillic reading that is not clearly ahead of its partner gives way
-    // to it, as the Decode command's detector prefers the partner, and the
-    // partner's lead is then measured over the other readings.
+        if (r.scheme == SCHEME_UNCHANGED && ranking.ranked[0].score - r.score <= UNCHANGED_TOLERANCE) chosen = &r;
     for (const SchemeRank& r : ranking.ranked)
-        if (chosen->scheme != SCHEME_UNCHANGED && MacPartner(r.scheme) == chosen->scheme &&
+        if (chosen->scheme != SCHEME_UNCHANGED && MacPartnerOf(r.scheme) == chosen->scheme &&
             chosen->score - r.score < REQUIRED_LEAD)
             chosen = &r;
-    ranking.chosen = chosen->scheme;
+    return chosen;
+}
+
+// Step 5: the rival, the best reading whose output differs from the chosen
+// one's (its MacCyrillic twin aside), and the chosen reading's lead over it.
+void FindRival(const unsigned char* sample, std::uint32_t length, const SchemeRank* chosen, Ranking& ranking) {
     for (const SchemeRank& r : ranking.ranked) {
-        if (&r == chosen || r.scheme == MacPartner(chosen->scheme) || SameOutput(sample, length, r.scheme, chosen->scheme))
+        if (&r == chosen || r.scheme == MacPartnerOf(chosen->scheme) || SameOutput(sample, length, r.scheme, chosen->scheme))
             continue;
         ranking.rival = r.scheme;
         ranking.lead = chosen->score - r.score;
-        break;
+        return;
     }
+}
 
-    // A reading less likely than random letters is still taken when it is
-    // further ahead of every other reading than it falls short.
-    const std::int32_t support = chosen->score + (ranking.rival ? ranking.lead : 0);
-    if (chosen->events == 0 || support <= 0 || 4 * chosen->cost > MAX_MEAN_COST * chosen->events) {
+// Step 6: a refusal. A reading less likely than random letters is still taken
+// when it is further ahead of every other reading than it falls short.
+void Judge(const SchemeRank& chosen, Ranking& ranking) {
+    const std::int32_t support = chosen.score + (ranking.rival ? ranking.lead : 0);
+    if (support <= 0 || !LettersLikeRussian(chosen)) {
         ranking.refusal = RankRefusal::NotRussian;
         ranking.chosen = 0;
-    } else if (chosen->scheme != SCHEME_UNCHANGED && ranking.rival && ranking.lead < REQUIRED_LEAD) {
+    } else if (chosen.scheme != SCHEME_UNCHANGED && ranking.rival && ranking.lead < REQUIRED_LEAD) {
         ranking.refusal = RankRefusal::TooLittleEvidence;
     }
+}
+
+}  // namespace
+
+Ranking RankSchemes(const unsigned char* sample, std::uint32_t length) {
+    Ranking ranking{};
+    Candidate candidates[SCHEME_COUNT + 1];
+    SchemeRank first[SCHEME_COUNT + 1];
+    const std::int32_t best = ScoreAll(sample, length, candidates, first);
+    WeighWords(best, candidates, first);
+    Order(first, ranking.ranked);
+    const SchemeRank* chosen = Choose(ranking);
+    ranking.chosen = chosen->scheme;
+    FindRival(sample, length, chosen, ranking);
+    Judge(*chosen, ranking);
     return ranking;
 }
 
@@ -192,9 +211,7 @@ SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool 
     return r;
 }
 
-bool ReadsAsRussian(const SchemeRank& r) {
-    return r.events > 0 && r.score > 0 && 4 * r.cost <= MAX_MEAN_COST * r.events;
-}
+bool LettersLikeRussian(const SchemeRank& r) { return r.events > 0 && 4 * r.cost <= MAX_MEAN_COST * r.events; }
 
 std::int32_t WithoutWords(const SchemeRank& r) { return r.score - WORD_LETTER * static_cast<std::int32_t>(r.wordScore); }
 

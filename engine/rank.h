@@ -44,8 +44,8 @@ struct Ranking {
 // UNCHANGED_TOLERANCE (6 bits) of the best: a text that may be right is left
 // as it is. Any other scheme must lead the best reading whose output differs
 // from its own by at least REQUIRED_LEAD (2 bits), or the ranking refuses with
-// too little evidence; but a MacCyrillic scheme (15, 17) that leads its partner
-// (1, 10), which reads the small letters alike, by less than that gives way to
+// too little evidence; but a MacCyrillic scheme that leads its twin (MAC_TWINS),
+// which reads the small letters alike, by less than that gives way to
 // it, and the partner's lead is taken over the other readings. A chosen reading
 // that falls short of random letters by more than its lead, or whose letters
 // cost more than 8 bits each on average, is refused as no Russian.
@@ -62,9 +62,9 @@ Ranking RankSchemes(const unsigned char* sample, std::uint32_t length);
 // The scheme of the result is 0.
 SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool keptAsItIs);
 
-// Whether a scored reading reads as Russian at all: better than random
-// letters, and its letters not too costly on average.
-bool ReadsAsRussian(const SchemeRank& r);
+// Whether a scored reading has letters at all, and not too costly on average
+// (more than 8 bits each is no Russian, however far ahead).
+bool LettersLikeRussian(const SchemeRank& r);
 
 // The score without the word lists' part.
 std::int32_t WithoutWords(const SchemeRank& r);

@@ -34,6 +34,7 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
 
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     const int byte = ByteBehind(pass, t);
+    pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
         if (byte < 0x80) {
             out[0] = t;
@@ -106,13 +107,6 @@ std::size_t FinishReading(ReadingState& state, Token* out) {
     std::size_t written = 0;
     for (std::size_t k = 0; k < n; ++k) written += Pass(state.passes[1], first[k], out + written);
     return written + Flush(state.passes[1], out + written);
-}
-
-bool ViewHolds(CodePage view, CodePage encoding, Token t) {
-    ReadingPass pass{};
-    pass.view = view;
-    pass.encoding = encoding;
-    return ByteBehind(pass, t) >= 0;
 }
 
 }  // namespace cyr

@@ -20,6 +20,7 @@ struct ReadingPass {
     std::uint8_t count = 0, need = 0;
     std::uint32_t sequences = 0;  // UTF-8 sequences of two bytes or more read
     std::uint32_t broken = 0;     // sequences that turned out not to be UTF-8
+    std::uint32_t foreign = 0;    // characters the view does not show, passed through
 };
 
 // The most tokens one token can become through two passes.
@@ -37,8 +38,5 @@ std::size_t ReadToken(ReadingState& state, Token t, Token* out);
 
 // At the end of the text: what is held back.
 std::size_t FinishReading(ReadingState& state, Token* out);
-
-// Whether the view shows this token (ASCII always; a raw byte never).
-bool ViewHolds(CodePage view, CodePage encoding, Token t);
 
 }  // namespace cyr

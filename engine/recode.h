@@ -119,6 +119,21 @@ inline constexpr SchemeChain SCHEME_CHAINS[SCHEME_COUNT + 1] = {
     {{&MAC_TO_CP1251, &CP1251_TO_KOI8R}, 2, false, "Windows-1251 taken for KOI8-R, converted to MacCyrillic"},
 };
 
+// A MacCyrillic scheme and its twin: the scheme that reads MacCyrillic's small
+// letters а..ю alike but leaves its capitals without a letter. Both detectors
+// weigh a twin against its MacCyrillic partner by the capitals.
+struct MacTwin {
+    int plain, mac;
+};
+inline constexpr MacTwin MAC_TWINS[] = {{1, 15}, {SCHEME_UNCHANGED, 14}, {10, 17}};
+
+// The MacCyrillic partner of a plain twin, or 0.
+constexpr int MacPartnerOf(int plain) {
+    for (const MacTwin& twin : MAC_TWINS)
+        if (twin.plain == plain) return twin.mac;
+    return 0;
+}
+
 // Maps one byte 0x80..0xFF through scheme 1..17. Every intermediate value is
 // masked with 0x7F before the next lookup; the last value is returned as is.
 constexpr unsigned char RecodeByte(unsigned char byte, int scheme) {

@@ -11,11 +11,11 @@ namespace cyr {
 struct ReadingScore {
     SchemeRank rank;          // its score as Russian (scheme 0)
     std::uint32_t cyrillic;   // Cyrillic letters it gives in the stretch
-    std::uint32_t latin;      // Latin letters left among them
+    std::uint32_t mixedWords; // words in which they meet Latin letters
     std::uint32_t sequences;  // UTF-8 sequences read, for a UTF-8 reading
     std::uint32_t broken;     // of which were not UTF-8
     bool held;                // its view shows every character of the stretch
-    bool eligible;            // held, its UTF-8 intact, its letters not Latin, and it changes something
+    bool eligible;            // held, its UTF-8 intact, its words Cyrillic, and it changes something
     int sameAs;               // an earlier reading giving the same text, or -1
 };
 

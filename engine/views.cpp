@@ -29,27 +29,36 @@ consteval ReverseMap Reverse(const char16_t (&high)[128]) {
     return map;
 }
 
+// Characters below U+0800 are looked up directly, the rest searched for.
+constexpr char32_t DIRECT_END = 0x800;
+using DirectMap = std::array<unsigned char, DIRECT_END>;  // 0: not in the view
+
+consteval DirectMap Direct(const char16_t (&high)[128]) {
+    DirectMap map{};
+    for (int i = 0; i < 128; ++i)
+        if (high[i] < DIRECT_END) map[high[i]] = static_cast<unsigned char>(0x80 + i);
+    return map;
+}
+
 struct View {
     const char16_t* high;
     ReverseMap reverse;
+    DirectMap direct;
     const char* name;
 };
 
 constexpr View VIEWS[CODE_PAGE_COUNT] = {
-    {CP1251_UNICODE, Reverse(CP1251_UNICODE), "Windows-1251"},
-    {CP1252_UNICODE, Reverse(CP1252_UNICODE), "Windows-1252"},
-    {LATIN1_UNICODE, Reverse(LATIN1_UNICODE), "ISO-8859-1"},
-    {KOI8R_UNICODE, Reverse(KOI8R_UNICODE), "KOI8-R"},
-    {CP866_UNICODE, Reverse(CP866_UNICODE), "CP866"},
-    {CP437_UNICODE, Reverse(CP437_UNICODE), "CP437"},
-    {MAC_CYRILLIC_UNICODE, Reverse(MAC_CYRILLIC_UNICODE), "MacCyrillic"},
-    {MAC_ROMAN_UNICODE, Reverse(MAC_ROMAN_UNICODE), "MacRoman"},
-    {ISO88595_UNICODE, Reverse(ISO88595_UNICODE), "ISO-8859-5"},
-    {nullptr, {}, "UTF-8"},
+    {CP1251_UNICODE, Reverse(CP1251_UNICODE), Direct(CP1251_UNICODE), "Windows-1251"},
+    {CP1252_UNICODE, Reverse(CP1252_UNICODE), Direct(CP1252_UNICODE), "Windows-1252"},
+    {LATIN1_UNICODE, Reverse(LATIN1_UNICODE), Direct(LATIN1_UNICODE), "ISO-8859-1"},
+    {KOI8R_UNICODE, Reverse(KOI8R_UNICODE), Direct(KOI8R_UNICODE), "KOI8-R"},
+    {CP866_UNICODE, Reverse(CP866_UNICODE), Direct(CP866_UNICODE), "CP866"},
+    {CP437_UNICODE, Reverse(CP437_UNICODE), Direct(CP437_UNICODE), "CP437"},
+    {MAC_CYRILLIC_UNICODE, Reverse(MAC_CYRILLIC_UNICODE), Direct(MAC_CYRILLIC_UNICODE), "MacCyrillic"},
+    {MAC_ROMAN_UNICODE, Reverse(MAC_ROMAN_UNICODE), Direct(MAC_ROMAN_UNICODE), "MacRoman"},
+    {ISO88595_UNICODE, Reverse(ISO88595_UNICODE), Direct(ISO88595_UNICODE), "ISO-8859-5"},
+    {nullptr, {}, {}, "UTF-8"},
 };
-
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
-constexpr unsigned char CP1251_UNDEFINED = 0x98;
 
 }  // namespace
 
@@ -58,7 +67,10 @@ const char16_t* HighHalf(CodePage page) { return VIEWS[static_cast<int>(page)].h
 int ViewByte(CodePage view, char32_t codePoint) {
     if (codePoint < 0x80) return static_cast<int>(codePoint);
     if (view == CodePage::Utf8) return -1;
-    if (view == CodePage::Cp1251 && codePoint == REPLACEMENT_CHARACTER) return CP1251_UNDEFINED;
+    if (codePoint < DIRECT_END) {
+        const unsigned char b = VIEWS[static_cast<int>(view)].direct[codePoint];
+        return b ? b : -1;
+    }
     const ReverseMap& map = VIEWS[static_cast<int>(view)].reverse;
     std::size_t low = 0, high = map.size();
     while (low < high) {

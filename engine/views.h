@@ -25,9 +25,7 @@ inline constexpr int CODE_PAGE_COUNT = 10;
 const char16_t* HighHalf(CodePage page);
 
 // The byte that shows as `codePoint` in an 8-bit view, or -1 when the view has
-// no such character. ASCII is itself everywhere. The replacement character
-// stands for the one byte Windows-1251 leaves undefined (0x98), which is how a
-// lost UTF-8 continuation byte of И, Ш and ш shows there.
+// no such character. ASCII is itself everywhere.
 int ViewByte(CodePage view, char32_t codePoint);
 
 // The code page's usual name ("Windows-1251", "KOI8-R", ...).

@@ -21,10 +21,6 @@ bool IsTier(cyr::SchemeVerdict verdict) {
            verdict == cyr::SchemeVerdict::Tier3;
 }
 
-int MacPartner(int scheme) {
-    return scheme == 1 ? 15 : scheme == 4 ? 14 : scheme == 10 ? 17 : 0;
-}
-
 // Letters, NO_LETTER and single separators only; W counts the letter runs;
 // the buffer holds at most two bytes per high-bit byte and one more.
 void CheckCandidate(const cyr::Candidate& c, std::uint32_t highBits) {
@@ -96,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 1; s <= cyr::SCHEME_COUNT; ++s) {
         const cyr::SchemeTrace& t = trace.schemes[s];
         const fuzz::SchemeCounts& c = rule.counts[s];
-        if (t.verdict == cyr::SchemeVerdict::NotTried || s == MacPartner(trace.firstAccepted)) continue;
+        if (t.verdict == cyr::SchemeVerdict::NotTried || s == cyr::MacPartnerOf(trace.firstAccepted)) continue;
         FUZZ_CHECK(t.noLetters == c.noLetters && t.length == c.length && t.words == c.words);
         FUZZ_CHECK(t.score == c.score && t.hits == c.hits);
     }
@@ -111,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK((result == cyr::TOO_LITTLE_EVIDENCE) == (trace.schemes[cyr::SCHEME_COUNT].words < 4));
     } else {
         FUZZ_CHECK(first >= 1 && IsTier(trace.schemes[first].verdict));
-        FUZZ_CHECK(result == first || result == MacPartner(first));
+        FUZZ_CHECK(result == first || result == cyr::MacPartnerOf(first));
         for (int s = 1; s < first; ++s) FUZZ_CHECK(!IsTier(trace.schemes[s].verdict));
         for (int s = first + 1; s <= cyr::SCHEME_COUNT; ++s)
-            if (s != MacPartner(first)) FUZZ_CHECK(trace.schemes[s].verdict == cyr::SchemeVerdict::NotTried);
+            if (s != cyr::MacPartnerOf(first)) FUZZ_CHECK(trace.schemes[s].verdict == cyr::SchemeVerdict::NotTried);
     }
 
     CheckRanking(sample.get(), length);

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes repair_cases.h: Russian texts garbled with Python's codecs the way
+mail and the web garble them today, each with the reading that repairs it,
+and texts that must come back unchanged or be refused.
+
+Usage: make_repair_cases.py OUTPUT
+"""
+import base64
+import sys
+
+LETTERS = [
+    "Здравствуйте, Иван! Спасибо за ваше письмо. Пожалуйста, пришлите мне новый адрес сервера.",
+    "Привет, уважаемый друг! Посылаю вам письмо с документами.",
+    "Всё остаётся по-прежнему: встреча в пятницу, в семь часов вечера.",
+]
+
+
+def shown(data, codec):
+    """Bytes shown through an 8-bit code page; a byte it leaves undefined
+    shows as the C1 control of its number, as browsers show it."""
+    out = []
+    for b in data:
+        try:
+            out.append(bytes([b]).decode(codec))
+        except UnicodeDecodeError:
+            out.append(chr(b))
+    return "".join(out)
+
+
+# Name of the repairing reading, and how the text the user sees comes about.
+KINDS = [
+    ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251")),
+    ("utf8-as-cp1251-twice", lambda t: shown(shown(t.encode("utf-8"), "cp1251").encode("utf-8"), "cp1251")),
+    ("utf8-as-cp1252", lambda t: shown(t.encode("utf-8"), "cp1252")),
+    ("utf8-as-latin1", lambda t: shown(t.encode("utf-8"), "latin_1")),
+    ("utf8-as-koi8r", lambda t: shown(t.encode("utf-8"), "koi8_r")),
+    ("utf8-as-cp866", lambda t: shown(t.encode("utf-8"), "cp866")),
+    ("cp1251-as-cp1252", lambda t: shown(t.encode("cp1251"), "cp1252")),
+    ("koi8r-as-cp1252", lambda t: shown(t.encode("koi8_r"), "cp1252")),
+    ("cp866-as-cp437", lambda t: shown(t.encode("cp866"), "cp437")),
+    ("maccyrillic-as-macroman", lambda t: shown(t.encode("mac_cyrillic"), "mac_roman")),
+    ("iso8859-5-as-latin1", lambda t: shown(t.encode("iso8859_5"), "latin_1")),
+    ("3", lambda t: shown(t.encode("koi8_r"), "cp1251")),
+    ("7", lambda t: shown(t.encode("cp866"), "cp1251")),
+]
+
+
+def encoded_word(text, charset, b):
+    data = text.encode(charset)
+    if b:
+        return "=?%s?B?%s?=" % (charset, base64.b64encode(data).decode())
+    q = "".join("_" if c == 0x20 else "=%02X" % c if c > 0x7E or c in b"=?_" else chr(c) for c in data)
+    return "=?%s?Q?%s?=" % (charset, q)
+
+
+def quoted_printable(data, width=40):
+    """A quoted-printable body with soft line breaks every `width` characters."""
+    escaped = "".join("=%02X" % c if c > 0x7E or c == 0x3D else chr(c) for c in data)
+    lines, line = [], ""
+    for piece in escaped.replace("=", "\0=").split("\0"):
+        if len(line) + len(piece) > width:
+            lines.append(line + "=")
+            line = ""
+        line += piece
+    return "\r\n".join(lines + [line])
+
+
+SUBJECT = "Счет за декабрь и новый договор"
+# Texts that come through mail transfer encodings: the text sent, what arrives.
+TRANSFERS = [
+    ("encoded-word koi8-r B", SUBJECT, "Subject: " + encoded_word(SUBJECT, "koi8-r", True)),
+    ("encoded-word windows-1251 Q", SUBJECT, "Subject: " + encoded_word(SUBJECT, "windows-1251", False)),
+    ("encoded-word upper-case alias", SUBJECT, "Subject: " + encoded_word(SUBJECT, "cp1251", True).replace("cp1251", "CP1251")),
+    ("adjacent encoded-words joined", SUBJECT,
+     "Subject: " + encoded_word(SUBJECT[:10], "utf-8", True) + "\r\n " + encoded_word(SUBJECT[10:], "utf-8", True)),
+    ("encoded-word with wrong charset", SUBJECT,
+     "Subject: " + encoded_word(SUBJECT, "koi8-r", True).replace("koi8-r", "windows-1251")),
+    ("quoted-printable koi8-r body", LETTERS[0], quoted_printable(LETTERS[0].encode("koi8_r"))),
+    ("quoted-printable utf-8 body", LETTERS[1], quoted_printable(LETTERS[1].encode("utf-8"))),
+]
+
+# Texts already right: they come back unchanged or are refused.
+CORRECT = [
+    "Мы ищем",
+    "Я слово",
+    "Привет, уважаемый друг! Посылаю вам письмо с документами.",
+    "“Hello,” she said. ‘Yes’ — he replied.",
+    "He said «hi»",
+    "© 2024",
+    "«\u00a0testing», c’est très bien — à bientôt, Hélène!",
+    "Schöne Grüße aus München, die Straße ist überfüllt.",
+    "Meeting at 10:00 — see the attached file «report.pdf» for details.",
+    "Привет, John! The server is ready — сервер готов.",
+    "Ребята, всё готово 👍 — отправляю отчёт.",
+]
+
+
+def c_string(text):
+    """A C string literal of the UTF-8 bytes: printable ASCII as it is, every
+    other byte as a three-digit octal escape (which cannot run into the next)."""
+    return '"' + "".join(chr(b) if 0x20 <= b < 0x7F and chr(b) not in '"\\' else "\\%03o" % b
+                         for b in text.encode("utf-8")) + '"'
+
+
+def main():
+    # The schemes keep KOI8-R's and CP866's ё out of their tables.
+    with_yo = lambda name: not name.isdigit()
+    out = ["// Made by make_repair_cases.py from Python's codecs; do not edit.\n#pragma once\n\n",
+           "namespace repair_cases {\n\nstruct Garbled {\n    const char* reading;\n    const char* seen;\n"
+           "    const char* original;\n};\n\ninline constexpr Garbled GARBLED[] = {\n"]
+    for name, garble in KINDS:
+        for letter in LETTERS:
+            if "ё" in letter and not with_yo(name):
+                continue
+            out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter)), c_string(letter)))
+    out.append("};\n\nstruct Transferred {\n    const char* name;\n    const char* seen;\n    const char* original;\n};\n\n"
+               "inline constexpr Transferred TRANSFERRED[] = {\n")
+    for name, original, seen in TRANSFERS:
+        out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(seen), c_string(original)))
+    out.append("};\n\ninline constexpr const char* CORRECT[] = {\n")
+    for text in CORRECT:
+        out.append("    %s,\n" % c_string(text))
+    out.append("};\n\n}  // namespace repair_cases\n")
+    with open(sys.argv[1], "w", encoding="ascii") as f:
+        f.write("".join(out))
+
+
+if __name__ == "__main__":
+    main()
