@@ -11,11 +11,13 @@ constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr unsigned char CP1251_UNDEFINED = 0x98;
 
 // The byte behind a token, or -1. A UTF-8 reading through Windows-1251 also
-// takes the replacement character for 0x98, the one byte that code page
-// cannot show: a mail reader puts it in place of that continuation byte.
+// takes the replacement character, and a question mark inside a character
+// begun, for 0x98, the one byte that code page cannot show (the second of И):
+// a mail reader or a conversion puts them in its place.
 int ByteBehind(const ReadingPass& pass, Token t) {
     if (IsRawByte(t)) return -1;
-    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 && t == REPLACEMENT_CHARACTER)
+    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 &&
+        (t == REPLACEMENT_CHARACTER || (t == '?' && pass.count > 0)))
         return CP1251_UNDEFINED;
     return ViewByte(pass.view, t);
 }

@@ -16,6 +16,7 @@ namespace cyr {
 struct Reading {
     const char* name;          // stable, for the command line: a scheme's number ("3"), else "utf8-as-cp1252"
     int scheme;                // 1..17, or 0 for a reading beyond the seventeen schemes
+    int completes;             // the scheme whose repair it completes where the scheme's tables fall short, or 0
     CodePage view;             // what the text was shown through
     CodePage encoding;         // what its bytes were written in
     std::uint8_t passes;       // 2: shown so, saved as it was shown, and shown so again
@@ -24,7 +25,7 @@ struct Reading {
 };
 
 // Readings 0..16 are schemes 1..17 in their order; the rest follow.
-inline constexpr int READING_COUNT = 30;
+inline constexpr int READING_COUNT = 34;
 extern const Reading READINGS[READING_COUNT];
 
 // The reading of scheme 1..17.

@@ -146,14 +146,14 @@ bool WordBytes(const Token* t, const EncodedWord& w, unsigned char* out, std::si
     return true;
 }
 
-std::size_t FlushRun(TransferState& s, Token* out) {
+// Decodes the bytes of the run so far; `ends` when the run is over.
+std::size_t FlushRun(TransferState& s, Token* out, bool ends = true) {
     if (s.runCharset < 0) return 0;
     const CodePage page = CHARSETS[s.runCharset].page;
     std::size_t n = 0;
     if (page == CodePage::Utf8) {
-        TokenReader reader;
-        n = reader.Read(s.runBytes, s.runCount, out);
-        n += reader.Finish(out + n);
+        n = s.runReader.Read(s.runBytes, s.runCount, out);
+        if (ends) n += s.runReader.Finish(out + n);
     } else {
         for (std::size_t k = 0; k < s.runCount; ++k) {
             const unsigned char b = s.runBytes[k];
@@ -161,7 +161,7 @@ std::size_t FlushRun(TransferState& s, Token* out) {
         }
     }
     s.runCount = 0;
-    s.runCharset = -1;
+    if (ends) s.runCharset = -1;
     return n;
 }
 
@@ -240,9 +240,10 @@ std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
             unsigned char bytes[ENCODED_WORD_MAX];
             std::size_t count = 0;
             if (state == WordState::Complete && WordBytes(t, w, bytes, count)) {
-                if (s.runCharset >= 0 && (s.runCharset != w.charset)) n += FlushRun(s, out + n);
+                if (s.runCharset >= 0 && s.runCharset != w.charset) n += FlushRun(s, out + n);
+                if (s.runCount + count > sizeof s.runBytes) n += FlushRun(s, out + n, false);
                 s.runCharset = w.charset;
-                for (std::size_t k = 0; k < count && s.runCount < sizeof s.runBytes; ++k) s.runBytes[s.runCount++] = bytes[k];
+                for (std::size_t k = 0; k < count; ++k) s.runBytes[s.runCount++] = bytes[k];
                 s.afterEncodedWord = true;
                 at += w.length;
                 continue;
@@ -277,6 +278,7 @@ std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
 
 void StartTransfer(TransferState& state, std::uint8_t transfer) {
     state.transfer = transfer;
+    state.runReader = TokenReader{};
     state.pendingCount = 0;
     state.afterEncodedWord = false;
     state.runCount = 0;

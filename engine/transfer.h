@@ -27,9 +27,10 @@ struct TransferState {
     bool afterEncodedWord = false;
     // The bytes of a run of encoded-words in one charset, decoded together so
     // that a character split between two of them comes out whole.
-    unsigned char runBytes[ENCODED_WORD_MAX * 4];
+    unsigned char runBytes[2 * ENCODED_WORD_MAX];
     std::size_t runCount = 0;
     int runCharset = -1;
+    TokenReader runReader;  // a UTF-8 character may go on past a full run
 };
 
 void StartTransfer(TransferState& state, std::uint8_t transfer);

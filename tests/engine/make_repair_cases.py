@@ -30,6 +30,8 @@ def shown(data, codec):
 # Name of the repairing reading, and how the text the user sees comes about.
 KINDS = [
     ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251")),
+    ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251").replace("\x98", "\ufffd")),
+    ("utf8-as-cp1251", lambda t: shown(t.encode("utf-8"), "cp1251").replace("\x98", "?")),
     ("utf8-as-cp1251-twice", lambda t: shown(shown(t.encode("utf-8"), "cp1251").encode("utf-8"), "cp1251")),
     ("utf8-as-cp1252", lambda t: shown(t.encode("utf-8"), "cp1252")),
     ("utf8-as-latin1", lambda t: shown(t.encode("utf-8"), "latin_1")),
@@ -42,7 +44,17 @@ KINDS = [
     ("iso8859-5-as-latin1", lambda t: shown(t.encode("iso8859_5"), "latin_1")),
     ("3", lambda t: shown(t.encode("koi8_r"), "cp1251")),
     ("7", lambda t: shown(t.encode("cp866"), "cp1251")),
+    # The same with ё, which the schemes' tables leave without a letter.
+    ("koi8r-as-cp1251", lambda t: shown(t.encode("koi8_r"), "cp1251")),
+    ("cp866-as-cp1251", lambda t: shown(t.encode("cp866"), "cp1251")),
+    ("cp1251-as-koi8r", lambda t: shown(t.encode("cp1251"), "koi8_r")),
 ]
+# Readings that differ from a scheme only where the text has ё.
+ONLY_WITH_YO = {"koi8r-as-cp1251", "cp866-as-cp1251", "cp1251-as-koi8r"}
+# MacCyrillic shown as Windows-1251 keeps its small letters but ё, which scheme
+# 14's table leaves without a letter; its capitals tell it from correct text.
+MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Ещё Новый Адрес Сервера."
+KINDS.append(("maccyrillic-as-cp1251", lambda t: shown(MAC_LETTER.encode("mac_cyrillic"), "cp1251")))
 
 
 def encoded_word(text, charset, b):
@@ -76,6 +88,9 @@ TRANSFERS = [
     ("encoded-word with wrong charset", SUBJECT,
      "Subject: " + encoded_word(SUBJECT, "koi8-r", True).replace("koi8-r", "windows-1251")),
     ("quoted-printable koi8-r body", LETTERS[0], quoted_printable(LETTERS[0].encode("koi8_r"))),
+    ("quoted-printable koi8-r body with ё", LETTERS[2], quoted_printable(LETTERS[2].encode("koi8_r"))),
+    ("a long run of encoded-words", "Привет всем " * 100,
+     "Subject: " + " ".join(encoded_word(("Привет всем " * 100)[i:i + 30], "koi8-r", True) for i in range(0, 1200, 30))),
     ("quoted-printable utf-8 body", LETTERS[1], quoted_printable(LETTERS[1].encode("utf-8"))),
 ]
 
@@ -103,15 +118,18 @@ def c_string(text):
 
 
 def main():
-    # The schemes keep KOI8-R's and CP866's ё out of their tables.
-    with_yo = lambda name: not name.isdigit()
     out = ["// Made by make_repair_cases.py from Python's codecs; do not edit.\n#pragma once\n\n",
            "namespace repair_cases {\n\nstruct Garbled {\n    const char* reading;\n    const char* seen;\n"
            "    const char* original;\n};\n\ninline constexpr Garbled GARBLED[] = {\n"]
     for name, garble in KINDS:
         for letter in LETTERS:
-            if "ё" in letter and not with_yo(name):
+            # The schemes keep KOI8-R's and CP866's ё out of their tables.
+            if ("ё" in letter and name.isdigit()) or ("ё" not in letter and name in ONLY_WITH_YO):
                 continue
+            if name == "maccyrillic-as-cp1251":
+                if letter is not LETTERS[0]:
+                    continue
+                letter = MAC_LETTER
             out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter)), c_string(letter)))
     out.append("};\n\nstruct Transferred {\n    const char* name;\n    const char* seen;\n    const char* original;\n};\n\n"
                "inline constexpr Transferred TRANSFERRED[] = {\n")

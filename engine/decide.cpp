@@ -1,0 +1,198 @@
+// The one decision: the window of the text, its transfer encodings undone,
+// the ordered search, and where the ranking of every reading overrules it.
+#include "repair.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "cp1251_utf8.h"
+#include "reading_rank.h"
+#include "repair_trace.h"
+#include "transfer.h"
+
+namespace cyr {
+
+namespace {
+
+// The ranking overrules a result of the ordered search only when it reads
+// that much better (quarter bits): 8 bits.
+constexpr std::int32_t OVERRULE_LEAD = 4 * 8;
+
+// The schemes read Windows-1251 text: beside the ordered search alone they
+// apply only where that code page shows all but this share of a text's
+// characters above U+007F (the rest counts as separators, as in the Decode
+// command's own text).
+constexpr std::size_t FOREIGN_SHARE = 16;
+
+constexpr bool IsPlain(Token t) { return t < 0x80 && t != '='; }
+
+// The Windows-1251 byte the analysis sees for a token: a character that code
+// page lacks is a separator, as for the Decode command's own text.
+unsigned char Cp1251Form(Token t) {
+    if (IsRawByte(t)) return ' ';
+    const int b = Cp1251Byte(t);
+    return b < 0 ? ' ' : static_cast<unsigned char>(b);
+}
+
+struct Text {
+    std::unique_ptr<Token[]> tokens;
+    std::size_t count = 0;
+};
+
+// The window with its transfer encodings undone.
+Text Transferred(DecisionWindow& w, bool atEnd, std::uint8_t transfer) {
+    Token tail[8];
+    std::size_t tailCount = atEnd ? w.reader.Finish(tail) : 0;
+    Text text;
+    text.tokens.reset(new Token[w.count + tailCount + TRANSFER_OUTPUT_MAX]);
+    TransferState state;
+    StartTransfer(state, transfer);
+    auto take = [&](Token t) { text.count += TransferToken(state, t, text.tokens.get() + text.count); };
+    for (std::size_t i = 0; i < w.count; ++i) take(w.tokens[i]);
+    for (std::size_t i = 0; i < tailCount && w.count + i < WINDOW_TOKENS; ++i) take(tail[i]);
+    if (atEnd) text.count += FinishTransfer(state, text.tokens.get() + text.count);
+    return text;
+}
+
+void FormForSchemes(const Text& text, bool atEnd, SchemeForm& form) {
+    std::size_t first = 0;
+    while (first < text.count && Cp1251Form(text.tokens[first]) < 0x80) ++first;
+    std::size_t from = first > 0 ? first - 1 : 0;
+    if (first == text.count && text.count > 0) from = text.count - 1;
+    form.length = 0;
+    std::size_t i = from;
+    for (; i < text.count && form.length < ORDERED_REACH; ++i) form.bytes[form.length++] = Cp1251Form(text.tokens[i]);
+    if (atEnd && i == text.count) form.bytes[form.length++] = 0;
+}
+
+bool Cp1251Holds(const Text& text) {
+    std::size_t high = 0, foreign = 0;
+    for (std::size_t i = 0; i < text.count; ++i) {
+        const Token t = text.tokens[i];
+        if (t < 0x80) continue;
+        ++high;
+        foreign += IsRawByte(t) || Cp1251Byte(t) < 0;
+    }
+    return FOREIGN_SHARE * foreign <= high;
+}
+
+// A refusal says what was found: a text that has characters above U+007F was
+// not stripped to seven bits, so it is told that no scheme was found.
+Refusal Told(Refusal refusal, const Text& text) {
+    if (refusal != Refusal::TooFewLetters) return refusal;
+    for (std::size_t i = 0; i < text.count; ++i)
+        if (text.tokens[i] >= 0x80) return Refusal::NoSchemeFound;
+    return refusal;
+}
+
+}  // namespace
+
+bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
+    constexpr std::size_t PIECE = 4096;
+    Token tokens_[PIECE + 8];
+    for (std::size_t at = 0; at < length && !Full(); at += PIECE) {
+        const std::size_t n = reader.Read(utf8 + at, length - at < PIECE ? length - at : PIECE, tokens_);
+        for (std::size_t i = 0; i < n && !Full(); ++i) {
+            const Token t = tokens_[i];
+            if (!started && IsPlain(t)) {
+                if (count == 1) ++skipped;
+                tokens[0] = t;
+                count = 1;
+                continue;
+            }
+            started = true;
+            tokens[count++] = t;
+        }
+    }
+    return Full();
+}
+
+RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTrace* trace) {
+    RepairTrace local;
+    RepairTrace& t = trace ? *trace : local;
+    t = RepairTrace{};
+    t.rankedReading = -1;
+    for (ReadingScore& r : t.readings) r.sameAs = -1;
+
+    std::uint8_t transfer = TRANSFER_HIGH_ESCAPES;
+    if (method != Method::Ordered) transfer |= FindTransfers(window.tokens, window.count);
+    t.transfer = transfer;
+    const Text text = Transferred(window, atEnd, transfer);
+    SchemeForm form;
+    FormForSchemes(text, atEnd, form);
+
+    const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
+    DecodeOutcome ordered{Refusal::TooFewLetters, 0};
+    if (method != Method::Ranked && schemesApply) {
+        ordered = ChooseScheme(form.bytes, form.length, &t.orderedTrace);
+        t.orderedRan = true;
+        t.ordered = ordered;
+        t.orderedSample = CutSample(form.bytes, form.length);
+    }
+    if (method == Method::Ordered) {
+        t.step = DecisionStep::MethodAlone;
+        if (ordered.refusal != Refusal::None) return {ordered.refusal, -1, transfer};
+        return {Refusal::None, ReadingOfScheme(ordered.scheme), transfer};
+    }
+
+    const Stretch stretch = StretchOf(text.tokens.get(), text.count, atEnd);
+    const RankingResult ranked = RankReadings(stretch, form, schemesApply, t);
+    // A scheme gives way to the reading that completes its repair.
+    auto completed = [&](int reading) {
+        const int scheme = READINGS[reading].scheme;
+        for (int r = 0; r < READING_COUNT && scheme; ++r)
+            if (Completes(r, scheme, stretch)) return r;
+        return reading;
+    };
+    t.rankedReading = ranked.reading;
+    t.rankedRefusal = ranked.refusal;
+    if (method == Method::Ranked) {
+        t.step = DecisionStep::MethodAlone;
+        if (ranked.refusal != Refusal::None) return {Told(ranked.refusal, text), -1, transfer};
+        return {Refusal::None, completed(ranked.reading), transfer};
+    }
+
+    // The ordered search decides; the ranking overrules it where it is plainly wrong.
+    if (ordered.refusal != Refusal::None) {
+        if (ranked.refusal == Refusal::None) {
+            t.step = DecisionStep::RankingDecides;
+            return {Refusal::None, completed(ranked.reading), transfer};
+        }
+        t.step = DecisionStep::Refused;
+        return {Told(ordered.refusal, text), -1, transfer};
+    }
+    const int orderedReading = ReadingOfScheme(ordered.scheme);
+    if (ordered.scheme != SCHEME_UNCHANGED) {
+        const Sample s = CutSample(form.bytes, form.length);
+        if (ranked.reading == READING_UNCHANGED || SchemeLeavesLatin(ordered.scheme, form.bytes + s.start, s.length)) {
+            t.step = DecisionStep::RankingKeeps;
+            return {Refusal::None, READING_UNCHANGED, transfer};
+        }
+    }
+    if (ranked.refusal == Refusal::None && ranked.reading != orderedReading) {
+        // The two results, scored alike.
+        std::unique_ptr<unsigned char[]> buffer(new unsigned char[stretch.count + 1]);
+        const std::int32_t orderedScore = SchemeRepairScore(ordered.scheme, stretch, buffer.get());
+        const std::int32_t rankedScore = ranked.reading < SCHEME_COUNT
+                                             ? SchemeRepairScore(READINGS[ranked.reading].scheme, stretch, buffer.get())
+                                             : WithoutWords(t.readings[ranked.reading].rank);
+        // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
+        const int rankedScheme = READINGS[ranked.reading].scheme;
+        const bool twins = MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme;
+        if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
+            t.step = DecisionStep::RankingOverrules;
+            return {Refusal::None, completed(ranked.reading), transfer};
+        }
+    }
+    t.step = DecisionStep::OrderedSearch;
+    return {Refusal::None, completed(orderedReading), transfer};
+}
+
+RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method, RepairTrace* trace) {
+    std::unique_ptr<DecisionWindow> window(new DecisionWindow);
+    window->Feed(utf8, length);
+    return Decide(*window, atEnd, method, trace);
+}
+
+}  // namespace cyr

@@ -1,0 +1,270 @@
+#include "reading_rank.h"
+
+#include <cstring>
+#include <memory>
+
+#include "cp1251_utf8.h"
+#include "reading_pass.h"
+
+namespace cyr {
+
+namespace {
+
+// The readings beyond the schemes are ranked on a stretch from the first
+// character above U+007F, of at most this many tokens, or this many above
+// U+007F: enough for 128 letters of a reading that takes four characters a letter.
+constexpr std::size_t STRETCH_TOKENS = 2048;
+constexpr std::size_t STRETCH_HIGH = 4 * SAMPLE_HIGH_BIT_LIMIT + SAMPLE_HIGH_BIT_LIMIT / 2;
+// A reading beyond the schemes must lead the schemes' choice by this much (in
+// quarter bits) to be taken, and more when that choice leaves the text as it is.
+constexpr std::int32_t READING_LEAD = REQUIRED_LEAD;
+// A UTF-8 reading may find at most one sequence in this many broken (a byte
+// lost on the way, shown as a question mark).
+constexpr std::uint32_t BROKEN_SHARE = 16;
+
+constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
+constexpr bool IsLatinLetter(Token t) {
+    return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z') || (t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7);
+}
+
+// Punctuation that Russian text uses: quotes, dashes, the ellipsis, №, the
+// no-break space and the bullet.
+constexpr bool IsRussianPunctuation(Token t) {
+    switch (t) {
+        case 0x00A0: case 0x00AB: case 0x00BB: case 0x00B7: case 0x2013: case 0x2014: case 0x2018:
+        case 0x2019: case 0x201A: case 0x201C: case 0x201D: case 0x201E: case 0x2022: case 0x2026: case 0x2116:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The same for scoring a repair, which is a text of its own: its Russian
+// letters as they are, its punctuation as separators, and any other character
+// (what a wrong reading makes of stray bytes) as no letter.
+unsigned char ScoredForm(Token t) {
+    if (IsRawByte(t) || t < 0x80 || IsRussianPunctuation(t)) return IsRawByte(t) ? ' ' : t < 0x80 ? static_cast<unsigned char>(t) : ' ';
+    const int b = Cp1251Byte(t);
+    if (b < 0 || CP1251_TO_CP866[b & 0x7F] == NO_LETTER) return NO_LETTER;
+    return static_cast<unsigned char>(b);
+}
+
+// The words a repair gives: Cyrillic letters, their runs, and the words in
+// which Cyrillic and Latin letters meet.
+struct Scripts {
+    std::uint32_t cyrillic = 0, cyrillicRuns = 0, cyrillicWords = 0, mixedWords = 0;
+    bool inCyrillic = false, wordCyrillic = false, wordLatin = false;
+    void Take(bool isCyrillic, bool isLatin) {
+        cyrillic += isCyrillic;
+        cyrillicRuns += isCyrillic && !inCyrillic;
+        inCyrillic = isCyrillic;
+        if (isCyrillic || isLatin) {
+            wordCyrillic = wordCyrillic || isCyrillic;
+            wordLatin = wordLatin || isLatin;
+            return;
+        }
+        EndWord();
+    }
+    void EndWord() {
+        cyrillicWords += wordCyrillic;
+        mixedWords += wordCyrillic && wordLatin;
+        wordCyrillic = wordLatin = false;
+    }
+};
+
+// A text whose letters are Latin is not recoded for the sake of a few
+// punctuation marks or accents: a repair must give a few Cyrillic letters at
+// least (a lone © is no Russian word), in words of two letters or more on
+// average (« à » made into п Е о is no Russian), and seldom in words shared
+// with Latin letters (“Hello” made into сHelloт, Schöne into Schцne).
+constexpr std::uint32_t REPAIR_MIN_LETTERS = 3;
+constexpr std::uint32_t MIXED_SHARE = 4;
+inline bool LatinLeft(Scripts s) {
+    s.EndWord();
+    return s.cyrillic < REPAIR_MIN_LETTERS || 2 * s.cyrillicRuns > s.cyrillic || MIXED_SHARE * s.mixedWords > s.cyrillicWords;
+}
+
+// The letters that a scheme makes of a sample.
+Scripts CountScripts(const unsigned char* sample, std::size_t length, int scheme) {
+    Scripts scripts;
+    for (std::size_t k = 0; k < length; ++k) {
+        const unsigned char b = SCHEME_MAPS[scheme][sample[k]];
+        scripts.Take(b >= 0xC0 || b == 0xA8 || b == 0xB8, (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'));
+    }
+    return scripts;
+}
+
+
+}  // namespace
+
+Stretch StretchOf(const Token* text, std::size_t count, bool atEnd) {
+    std::size_t first = 0;
+    while (first < count && text[first] < 0x80) ++first;
+    const Token* tokens = text + first;
+    std::size_t n = 0, high = 0;
+    while (first + n < count && n < STRETCH_TOKENS && high < STRETCH_HIGH) high += tokens[n++] >= 0x80;
+    return {tokens, n, atEnd && first + n == count};
+}
+
+bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t length) {
+    return LatinLeft(CountScripts(sample, length, scheme));
+}
+
+namespace {
+
+// Scores what a repair makes of the stretch, in its scored form, from its
+// first letter (stray characters before it say nothing); false when there is
+// no sample to score.
+bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItIs, SchemeRank& rank) {
+    std::size_t from = 0;
+    while (from < length && (output[from] < 0x80 || output[from] == NO_LETTER)) ++from;
+    if (from > 0) --from;
+    Sample s;
+    if (PrepareSample(output + from, length - from, s, false) != Refusal::None) return false;
+    rank = ScoreStretch(output + from + s.start, static_cast<std::uint32_t>(s.length), keptAsItIs);
+    return true;
+}
+
+}  // namespace
+
+std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char* buffer) {
+    ReadingState state;
+    StartReading(state, ReadingOfScheme(scheme));
+    std::size_t length = 0;
+    Token out[PASS_OUTPUT_MAX];
+    for (std::size_t i = 0; i < stretch.count; ++i) {
+        ReadToken(state, stretch.tokens[i], out);  // one token each: an 8-bit pass
+        buffer[length++] = ScoredForm(out[0]);
+    }
+    if (stretch.whole) buffer[length++] = 0;
+    SchemeRank rank;
+    return ScoreOutput(buffer, length, scheme == SCHEME_UNCHANGED, rank) ? WithoutWords(rank) : NO_SCORE;
+}
+
+namespace {
+
+// Reads the stretch through one reading beyond the schemes and scores it;
+// `output` receives the scored form of what it reads (room for a byte a token
+// and one more: a reading never gives more tokens than it takes).
+void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, std::size_t& outputLength,
+                  ReadingScore& score) {
+    score = ReadingScore{};
+    score.sameAs = -1;
+    outputLength = 0;
+    const Reading& r = READINGS[reading];
+    ReadingState state;
+    StartReading(state, reading);
+    Token out[PASS_OUTPUT_MAX];
+    bool changed = false;
+    Scripts scripts;
+    auto put = [&](const Token* t, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            scripts.Take(IsCyrillicLetter(t[k]), IsLatinLetter(t[k]));
+            output[outputLength++] = ScoredForm(t[k]);
+        }
+    };
+    // A view that does not show a character of the stretch does not apply.
+    for (std::size_t i = 0; i < stretch.count; ++i) {
+        const std::size_t n = ReadToken(state, stretch.tokens[i], out);
+        if (state.passes[0].foreign) return;
+        changed = changed || n != 1 || out[0] != stretch.tokens[i];
+        put(out, n);
+    }
+    score.held = true;
+    put(out, FinishReading(state, out));
+    score.cyrillic = scripts.cyrillic;
+    score.mixedWords = scripts.mixedWords;
+    if (stretch.whole) output[outputLength++] = 0;
+    for (int p = 0; p < state.passCount; ++p) {
+        score.sequences += state.passes[p].sequences;
+        score.broken += state.passes[p].broken;
+    }
+    const bool utf8Intact = r.encoding != CodePage::Utf8 ||
+                            (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
+    // Only a reading that may be taken is scored, the costly part.
+    if (!changed || !utf8Intact || LatinLeft(scripts)) return;
+    score.eligible = ScoreOutput(output, outputLength, false, score.rank) && LettersLikeRussian(score.rank);
+}
+
+}  // namespace
+
+RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool schemesApply, RepairTrace& t) {
+    RankingResult result;
+    t.schemesOutcome = schemesApply ? ChooseSchemeRanked(form.bytes, form.length, &t.schemes)
+                                    : DecodeOutcome{Refusal::TooFewLetters, 0};
+    t.schemesRanked = t.schemesOutcome.refusal != Refusal::TooFewLetters && t.schemesOutcome.refusal != Refusal::EmptyText;
+    if (t.schemesOutcome.refusal == Refusal::None) {
+        Sample s;
+        PrepareSample(form.bytes, form.length, s, false);
+        t.schemeLatin = t.schemesOutcome.scheme != SCHEME_UNCHANGED &&
+                        SchemeLeavesLatin(t.schemesOutcome.scheme, form.bytes + s.start, s.length);
+        if (!t.schemeLatin) {
+            result.reading = ReadingOfScheme(t.schemesOutcome.scheme);
+            result.refusal = Refusal::None;
+        }
+    } else if (t.schemesRanked) {
+        result.refusal = t.schemesOutcome.refusal;
+    }
+
+    const std::size_t room = stretch.count + 1;
+    std::unique_ptr<unsigned char[]> outputs[READING_COUNT];
+    std::size_t lengths[READING_COUNT] = {};
+    int best = -1, rival = -1;
+    for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
+        if (READINGS[r].completes) continue;
+        outputs[r].reset(new unsigned char[room]);
+        ReadingScore& score = t.readings[r];
+        ScoreReading(r, stretch, outputs[r].get(), lengths[r], score);
+        if (!score.eligible) continue;
+        for (int q = ReadingOfScheme(SCHEME_COUNT) + 1; q < r && score.sameAs < 0; ++q)
+            if (t.readings[q].eligible && lengths[q] == lengths[r] && std::memcmp(outputs[q].get(), outputs[r].get(), lengths[r]) == 0)
+                score.sameAs = q;
+        if (score.sameAs >= 0) continue;
+        if (best < 0 || score.rank.score > t.readings[best].rank.score) {
+            rival = best;
+            best = r;
+        } else if (rival < 0 || score.rank.score > t.readings[rival].rank.score) {
+            rival = r;
+        }
+    }
+    if (best < 0) return result;
+    // The best of them against the best other reading, scheme or not, all
+    // scored alike.
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[room]);
+    const std::int32_t base = WithoutWords(t.readings[best].rank);
+    const std::int32_t schemeScore =
+        t.schemesRanked ? SchemeRepairScore(result.reading >= 0 ? READINGS[result.reading].scheme : t.schemes.ranked[0].scheme,
+                                            stretch, buffer.get())
+                        : NO_SCORE;
+    const std::int32_t rivalScore = rival >= 0 ? WithoutWords(t.readings[rival].rank) : NO_SCORE;
+    const std::int32_t other = schemeScore > rivalScore ? schemeScore : rivalScore;
+    // Better than random letters, or further ahead of every other reading than it falls short.
+    const bool russian = t.readings[best].rank.score > 0 || (other != NO_SCORE && 2 * base - other > 0);
+    const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
+    const bool beatsSchemes = result.refusal != Refusal::None || base - schemeScore >= needed;
+    const bool leadsReadings = rival < 0 || base - rivalScore >= READING_LEAD;
+    if (russian && beatsSchemes && leadsReadings) {
+        result.reading = best;
+        result.refusal = Refusal::None;
+    }
+    return result;
+}
+
+bool Completes(int reading, int scheme, const Stretch& text) {
+    if (READINGS[reading].completes != scheme) return false;
+    ReadingState full, partial;
+    StartReading(full, reading);
+    StartReading(partial, ReadingOfScheme(scheme));
+    bool more = false;
+    for (std::size_t i = 0; i < text.count; ++i) {
+        Token a[PASS_OUTPUT_MAX], b[PASS_OUTPUT_MAX];
+        ReadToken(full, text.tokens[i], a);
+        ReadToken(partial, text.tokens[i], b);  // one token each: 8-bit passes
+        if (a[0] == b[0]) continue;
+        if (IsCyrillicLetter(b[0])) return false;
+        more = true;
+    }
+    return more;
+}
+
+}  // namespace cyr

@@ -1,0 +1,159 @@
+// The repair itself: a decided outcome applied to a text piece by piece.
+#include <cstring>
+#include <memory>
+
+#include "cp1251_utf8.h"
+#include "reading_pass.h"
+#include "repair.h"
+#include "transfer.h"
+
+namespace cyr {
+
+// Characters of two UTF-8 bytes, U+0080..U+07FF: under a one-pass 8-bit
+// reading each becomes one fixed character, so their repair is looked up.
+constexpr char32_t TWO_BYTE_FIRST = 0x80, TWO_BYTE_END = 0x800;
+
+struct RepairStream::State {
+    RepairOutcome outcome;
+    TokenReader reader;
+    TransferState transfer;
+    ReadingState reading;
+    bool lookUp;  // the reading is one 8-bit pass
+    struct Repaired {
+        unsigned char bytes[4];
+        unsigned char length;
+    } twoByte[TWO_BYTE_END - TWO_BYTE_FIRST];
+};
+
+RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
+    State& s = *state_;
+    s.outcome = outcome;
+    StartTransfer(s.transfer, outcome.transfer);
+    const int reading = outcome.reading < 0 ? READING_UNCHANGED : outcome.reading;
+    StartReading(s.reading, reading);
+    s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
+    if (!s.lookUp) return;
+    for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) {
+        Token read[PASS_OUTPUT_MAX];
+        ReadToken(s.reading, cp, read);  // one token in, one out: an 8-bit pass holds nothing back
+        State::Repaired& r = s.twoByte[cp - TWO_BYTE_FIRST];
+        r.length = static_cast<unsigned char>(WriteToken(read[0], r.bytes));
+    }
+}
+
+RepairStream::~RepairStream() { delete state_; }
+
+namespace {
+
+std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
+    std::size_t written = 0;
+    Token read[PASS_OUTPUT_MAX];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = ReadToken(s.reading, tokens[i], read);
+        for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
+    }
+    return written;
+}
+
+// Every stage in turn, token by token.
+std::size_t FeedTokens(RepairStream::State& s, const unsigned char* in, std::size_t length, unsigned char* out) {
+    constexpr std::size_t PIECE = 4096;
+    Token tokens[PIECE + 8];
+    Token moved[TRANSFER_OUTPUT_MAX];
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < length; at += PIECE) {
+        const std::size_t n = s.reader.Read(in + at, length - at < PIECE ? length - at : PIECE, tokens);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t m = TransferToken(s.transfer, tokens[i], moved);
+            written += Emit(s, moved, m, out + written);
+        }
+    }
+    return written;
+}
+
+// Nothing is held by any stage, so a character may skip them.
+bool Idle(const RepairStream::State& s) {
+    return s.reader.heldCount == 0 && s.transfer.pendingCount == 0 && !s.transfer.afterEncodedWord;
+}
+
+}  // namespace
+
+std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
+    State& s = *state_;
+    std::size_t written = 0, i = 0;
+    while (i < length) {
+        const unsigned char b = in[i];
+        // While no stage holds anything, a character goes straight to the reading.
+        if (Idle(s)) {
+            if (b < 0x80 && b != '=') {
+                std::size_t end = i + 1;
+                while (end < length && in[end] < 0x80 && in[end] != '=') ++end;
+                if (s.lookUp || s.reading.passes[0].count == 0) {
+                    std::memcpy(out + written, in + i, end - i);
+                    written += end - i;
+                    i = end;
+                    continue;
+                }
+            }
+            if (s.lookUp && b >= 0xC2 && b <= 0xDF && i + 1 < length && (in[i + 1] & 0xC0) == 0x80) {
+                const State::Repaired& r = s.twoByte[(static_cast<char32_t>(b & 0x1F) << 6 | (in[i + 1] & 0x3F)) - TWO_BYTE_FIRST];
+                std::memcpy(out + written, r.bytes, sizeof r.bytes);  // out has room to spare
+                written += r.length;
+                i += 2;
+                continue;
+            }
+            char32_t cp = 0;
+            const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
+            if (n > 0) {
+                Token read[PASS_OUTPUT_MAX];
+                const std::size_t m = ReadToken(s.reading, cp, read);
+                for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
+                i += static_cast<std::size_t>(n);
+                continue;
+            }
+        }
+        written += FeedTokens(s, in + i, 1, out + written);
+        ++i;
+    }
+    return written;
+}
+
+std::size_t RepairStream::Finish(unsigned char* out) {
+    State& s = *state_;
+    Token tokens[8];
+    Token moved[TRANSFER_OUTPUT_MAX];
+    std::size_t written = 0;
+    const std::size_t n = s.reader.Finish(tokens);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = TransferToken(s.transfer, tokens[i], moved);
+        written += Emit(s, moved, m, out + written);
+    }
+    written += Emit(s, moved, FinishTransfer(s.transfer, moved), out + written);
+    Token read[PASS_OUTPUT_MAX];
+    const std::size_t k = FinishReading(s.reading, read);
+    for (std::size_t j = 0; j < k; ++j) written += WriteToken(read[j], out + written);
+    return written;
+}
+
+std::size_t RepairText(const RepairOutcome& outcome, const unsigned char* utf8, std::size_t length, unsigned char* out) {
+    RepairStream stream(outcome);
+    const std::size_t n = stream.Feed(utf8, length, out);
+    return n + stream.Finish(out + n);
+}
+
+RepairOutcome DecodeBuffer(char* text, Method method, unsigned char* utf8Out) {
+    const std::size_t length = strnlen(text, TEXT_CAPACITY);
+    std::unique_ptr<unsigned char[]> utf8(new unsigned char[length * UTF8_PER_CP1251 + 1]);
+    const std::size_t utf8Length = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(text), length, utf8.get());
+    const RepairOutcome outcome = DecideText(utf8.get(), utf8Length, true, method);
+    if (outcome.refusal != Refusal::None) return outcome;
+    if (AppliesInPlace(outcome)) {
+        ApplyToBuffer(text, READINGS[outcome.reading].scheme);
+    } else {
+        const std::size_t n = RepairText(outcome, utf8.get(), utf8Length, utf8Out);
+        utf8Out[n] = 0;
+    }
+    return outcome;
+}
+
+}  // namespace cyr
