@@ -339,6 +339,9 @@ def decision_tables(samples, results, legacy):
         cell["ordered_right_lost"] += row["ordered"][1] and not row["decision"][1]
         if not row["decision"][1]:
             failures.setdefault(kind, []).append((length, garbled, expected, row))
+            if row["ordered"][1]:
+                failures.setdefault(f"{kind}, where the ordered search was right", []).append(
+                    (length, garbled, expected, row))
 
     def value(kind, length, key):
         c = cells.get((kind, length))
