@@ -1,8 +1,8 @@
 """How the garbled text of each kind the decision repairs comes about, made
 with Python's codecs and its mail modules, never with the engine's tables.
 
-A kind turns a Russian text into what the user sees (a str); None where the
-kind cannot carry that text. Each kind is named by the reading that undoes it.
+A kind turns a Russian text into what the user sees and what its repair must
+give (both str); None where the kind cannot carry that text.
 """
 
 import email.base64mime
@@ -109,26 +109,25 @@ def quoted_printable(charset):
 MIME_NAMES = {"koi8_r": "koi8-r", "cp1251": "windows-1251"}
 
 
-# kind: (the reading that undoes it, how it comes about, whether the garbling
-# loses nothing, so that the targets apply).
+# Each kind by the reading that undoes it, or by what the user pastes.
 KINDS = {
-    "utf8-as-cp1251": ("utf8-as-cp1251", utf8_shown("cp1251"), True),
-    "utf8-as-cp1251, 0x98 lost": ("utf8-as-cp1251", utf8_shown("cp1251", table=CP1251_LOSING_0X98), False),
-    "utf8-as-cp1251-twice": ("utf8-as-cp1251-twice", utf8_shown("cp1251", twice=True), True),
-    "utf8-as-cp1252": ("utf8-as-cp1252", utf8_shown("cp1252"), True),
-    "utf8-as-latin1": ("utf8-as-latin1", utf8_shown("latin1"), True),
-    "utf8-as-koi8r": ("utf8-as-koi8r", utf8_shown("koi8r"), True),
-    "utf8-as-cp866": ("utf8-as-cp866", utf8_shown("cp866"), True),
-    "cp1251-as-cp1252": ("cp1251-as-cp1252", bytes_shown("cp1251", "cp1252"), True),
-    "cp1251-as-latin1": ("cp1251-as-latin1", bytes_shown("cp1251", "latin_1"), True),
-    "koi8r-as-cp1252": ("koi8r-as-cp1252", bytes_shown("koi8_r", "cp1252"), True),
-    "koi8r-as-latin1": ("koi8r-as-latin1", bytes_shown("koi8_r", "latin_1"), True),
-    "cp866-as-cp437": ("cp866-as-cp437", bytes_shown("cp866", "cp437"), True),
-    "maccyrillic-as-macroman": ("maccyrillic-as-macroman", bytes_shown("mac_cyrillic", "mac_roman"), True),
-    "iso8859-5-as-latin1": ("iso8859-5-as-latin1", bytes_shown("iso8859_5", "latin_1"), True),
-    "Subject, =?koi8-r?B?": (None, encoded_words("koi8_r", "B"), True),
-    "Subject, =?windows-1251?Q?": (None, encoded_words("cp1251", "Q"), True),
-    "Subject, KOI8-R declared windows-1251": (None, encoded_words("koi8_r", "B", declared="windows-1251"), True),
-    "Subject, Windows-1251 declared koi8-r": (None, encoded_words("cp1251", "Q", declared="koi8-r"), True),
-    "KOI8-R quoted-printable body": (None, quoted_printable("koi8_r"), True),
+    "utf8-as-cp1251": utf8_shown("cp1251"),
+    "utf8-as-cp1251, 0x98 lost": utf8_shown("cp1251", table=CP1251_LOSING_0X98),
+    "utf8-as-cp1251-twice": utf8_shown("cp1251", twice=True),
+    "utf8-as-cp1252": utf8_shown("cp1252"),
+    "utf8-as-latin1": utf8_shown("latin1"),
+    "utf8-as-koi8r": utf8_shown("koi8r"),
+    "utf8-as-cp866": utf8_shown("cp866"),
+    "cp1251-as-cp1252": bytes_shown("cp1251", "cp1252"),
+    "cp1251-as-latin1": bytes_shown("cp1251", "latin_1"),
+    "koi8r-as-cp1252": bytes_shown("koi8_r", "cp1252"),
+    "koi8r-as-latin1": bytes_shown("koi8_r", "latin_1"),
+    "cp866-as-cp437": bytes_shown("cp866", "cp437"),
+    "maccyrillic-as-macroman": bytes_shown("mac_cyrillic", "mac_roman"),
+    "iso8859-5-as-latin1": bytes_shown("iso8859_5", "latin_1"),
+    "Subject, =?koi8-r?B?": encoded_words("koi8_r", "B"),
+    "Subject, =?windows-1251?Q?": encoded_words("cp1251", "Q"),
+    "Subject, KOI8-R declared windows-1251": encoded_words("koi8_r", "B", declared="windows-1251"),
+    "Subject, Windows-1251 declared koi8-r": encoded_words("cp1251", "Q", declared="koi8-r"),
+    "KOI8-R quoted-printable body": quoted_printable("koi8_r"),
 }

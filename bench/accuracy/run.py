@@ -289,7 +289,7 @@ def decision_samples(package, per_cell, seed, scheme_samples):
     foreign = {}
     for length in LENGTHS:
         pool = windows(package, length)
-        for number, (kind, (_, garble, _)) in enumerate(kinds.KINDS.items()):
+        for number, (kind, garble) in enumerate(kinds.KINDS.items()):
             for pair in take(pool, per_cell, seed * 1000 + number * 100 + length, garble):
                 samples.append((kind, length, *pair))
         for number, (kind, source, keep) in enumerate(NEGATIVES):
