@@ -1,5 +1,6 @@
 #include "detect.h"
 
+#include <array>
 #include <cstring>
 
 #include "word_lists.h"
@@ -142,23 +143,48 @@ SchemeVerdict Judge(const Candidate& candidate, SchemeTrace& trace) {
 
 }  // namespace
 
+namespace {
+
+// What each byte becomes in a candidate under each scheme: recoded, brought
+// into CP866 and made small; below 0x80 a separator (0x20 for a control).
+constexpr std::array<std::array<unsigned char, 256>, SCHEME_COUNT + 1> FOLDED = [] {
+    std::array<std::array<unsigned char, 256>, SCHEME_COUNT + 1> folded{};
+    for (int s = 1; s <= SCHEME_COUNT; ++s) {
+        for (int x = 0; x < 256; ++x) {
+            const unsigned char y = SCHEME_MAPS[s][x];
+            unsigned char z = y < 0x20 ? 0x20 : y;
+            if (IsHighBit(y)) {
+                z = CP1251_TO_CP866[y & 0x7F];
+                if (z != NO_LETTER) z = static_cast<unsigned char>(z <= 0x8F ? z + 0x20 : z <= 0x9F ? z + 0x50 : z);
+            }
+            folded[s][x] = z;
+        }
+    }
+    return folded;
+}();
+
+}  // namespace
+
 void BuildCandidate(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& c) {
-    const ByteMap& recode = SCHEME_MAPS[scheme];  // RecodeByte for high-bit bytes, identity below
+    const std::array<unsigned char, 256>& fold = FOLDED[scheme];
     c.length = c.noLetters = c.words = 0;
+    bool inWord = false;
     for (std::uint32_t k = 0; k < length; ++k) {
         const unsigned char x = sample[k];
-        const unsigned char y = recode[x];
-        if (!IsHighBit(y)) {
-            if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, y < 0x20 ? 0x20 : y);
+        const unsigned char z = fold[x];
+        if (!IsHighBit(z)) {
+            if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, z);
+            inWord = false;
             continue;
         }
-        unsigned char z = CP1251_TO_CP866[y & 0x7F];
         if (z != NO_LETTER) {
-            if (z <= 0x8F) z += 0x20;
-            else if (z <= 0x9F) z += 0x50;
-            Append(c, z);
+            if (c.length == CANDIDATE_CAPACITY) continue;  // W counts the letters kept
+            if (!inWord) ++c.words;
+            inWord = true;
+            c.bytes[c.length++] = z;
             continue;
         }
+        inWord = false;
         // The third and later bytes of a run of equal bytes (a frame line, a
         // row of dashes) shrink the run's NO_LETTERs to one.
         if (k >= 2 && sample[k - 1] == x && sample[k - 2] == x) {
@@ -173,12 +199,6 @@ void BuildCandidate(const unsigned char* sample, std::uint32_t length, int schem
             ++c.noLetters;
         }
         Append(c, NO_LETTER);
-    }
-    bool inWord = false;
-    for (std::uint32_t i = 0; i < c.length; ++i) {
-        const bool letter = IsLetter(c.bytes[i]);
-        if (letter && !inWord) ++c.words;
-        inWord = letter;
     }
 }
 
