@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-3}
 build=build/bench
 
-tools/setup.sh
+tools/setup.sh all
 cmake --preset native -B "$build" -DCYR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target cyr_bench_speed cyrdecode >/dev/null
 

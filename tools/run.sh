@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds cyrdecode and repairs FILE (or standard input
-# given as '-'); with no argument it repairs a built-in sample and shows it
-# before and after. Options are passed on to cyrdecode. With --gui it starts
-# the Windows program under Wine on the X display instead.
+# Installs what the command-line tool needs (tools/setup.sh cli), builds
+# cyrdecode alone and repairs FILE (or standard input given as '-'); with no
+# argument it repairs a built-in sample and shows it before and after. Options
+# are passed on to cyrdecode. With --gui it installs what the Windows program
+# needs (tools/setup.sh gui) and starts it under Wine on the X display instead.
+# Neither builds the tests: tools/test.sh does.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -13,28 +15,24 @@ if [[ "${1:-}" == "--gui" ]]; then
     echo "$0 --gui: no X display (DISPLAY is not set); start it from a desktop session" >&2
     exit 1
   fi
-  tools/setup.sh >/dev/null
-  if ! command -v wine >/dev/null; then
-    echo "$0 --gui: wine is not installed and tools/setup.sh could not install it" >&2
-    exit 1
-  fi
+  tools/setup.sh gui >/dev/null
   if ! xdpyinfo >/dev/null 2>&1; then
     echo "$0 --gui: cannot open the X display $DISPLAY" >&2
     exit 1
   fi
-  cmake --preset windows >/dev/null
-  cmake --build --preset windows -j "$(nproc)" --target CyrDecoder >/dev/null
+  cmake --preset windows -B build/gui -DCYR_BUILD_TESTS=OFF >/dev/null
+  cmake --build build/gui -j "$(nproc)" --target CyrDecoder >/dev/null
   # The Russian locale gives Wine the code page 1251 that the program speaks.
   export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEPREFIX="${WINEPREFIX:-$root/build/wine-prefix}"
   [[ -d "$WINEPREFIX/drive_c" ]] || tools/wine-prefix.sh
-  exec wine "$root/build/windows/app/CyrDecoder.exe"
+  exec wine "$root/build/gui/app/CyrDecoder.exe"
 fi
 
-tools/setup.sh >/dev/null
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc)" --target cyrdecode >/dev/null
-cyrdecode="$root/build/native/cli/cyrdecode"
+tools/setup.sh cli >/dev/null
+cmake --preset native -B build/cli -DCYR_BUILD_TESTS=OFF -DCYR_BUILD_BENCH=OFF >/dev/null
+cmake --build build/cli -j "$(nproc)" --target cyrdecode >/dev/null
+cyrdecode="$root/build/cli/cli/cyrdecode"
 cd "$OLDPWD" 2>/dev/null || true
 
 if (($# == 0)); then

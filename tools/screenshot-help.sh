@@ -22,7 +22,7 @@ fi
 
 out="$(realpath -m "${1:-$root/docs/screenshot-help.png}")"
 cd "$root"
-tools/setup.sh >/dev/null
+tools/setup.sh all >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target CyrDecoder show_help >/dev/null
 tools/wine-session.sh "$0" --inside-session "$out"

@@ -22,7 +22,7 @@ fi
 
 out="$(realpath -m "${1:-$root/docs/screenshot-main.png}")"
 cd "$root"
-tools/setup.sh >/dev/null
+tools/setup.sh all >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target CyrDecoder show_letter >/dev/null
 

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 stages=("$@")
 ((${#stages[@]})) || stages=(native native-asan windows fuzz web)
 
-tools/setup.sh
+tools/setup.sh all
 jobs=$(nproc)
 
 build_and_test() {

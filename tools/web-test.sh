@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# em++ needs node to find Debian's acorn.
+# em++ needs node to find Debian's acorn: Debian's node looks in
+# /usr/share/nodejs by itself, a node installed from elsewhere does not.
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
