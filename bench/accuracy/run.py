@@ -248,15 +248,17 @@ def french_spacing(text):
     return text
 
 
+# The second argument gives Russian windows, one at a time, for the mixed text.
 NEGATIVES = (
-    ("correct Russian", None, lambda t: t),
-    ("English", "debian-reference-en", lambda t: t),
-    ("English with non-ASCII", "debian-reference-en", lambda t: t if not t.isascii() else None),
-    ("German", "debian-reference-de", lambda t: t),
-    ("German with non-ASCII", "debian-reference-de", lambda t: t if not t.isascii() else None),
-    ("French", "debian-reference-fr", lambda t: t),
+    ("correct Russian", None, lambda t, _: t),
+    ("English", "debian-reference-en", lambda t, _: t),
+    ("English with non-ASCII", "debian-reference-en", lambda t, _: t if not t.isascii() else None),
+    ("Russian, then as many words of English", "debian-reference-en", lambda t, russian: next(russian) + " " + t),
+    ("German", "debian-reference-de", lambda t, _: t),
+    ("German with non-ASCII", "debian-reference-de", lambda t, _: t if not t.isascii() else None),
+    ("French", "debian-reference-fr", lambda t, _: t),
     ("French with « » and no-break spaces", "debian-reference-fr",
-     lambda t: french_spacing(t) if "\u00a0" in french_spacing(t) else None),
+     lambda t, _: french_spacing(t) if "\u00a0" in french_spacing(t) else None),
 )
 
 
@@ -296,9 +298,10 @@ def decision_samples(package, per_cell, seed, scheme_samples):
             if source is not None and (source, length) not in foreign:
                 foreign[source, length] = windows(source, length, LATIN_WORD)
             negative_pool = pool if source is None else foreign[source, length]
+            russian = iter(random.Random(seed * 1000 + 60 + number * 100 + length).sample(pool, len(pool)))
 
-            def unchanged(window, keep=keep):
-                text = keep(window)
+            def unchanged(window, keep=keep, russian=russian):
+                text = keep(window, russian)
                 return None if text is None else (text, text)
             for pair in take(negative_pool, per_cell, seed * 1000 + 50 + number * 100 + length, unchanged):
                 samples.append((kind, length, *pair))
