@@ -1,11 +1,44 @@
 #include "decode_text.h"
 
-#include "decode.h"
+#include "main_window.h"
+#include "repair.h"
+#include "wide_text.h"
 
-int DecodeText(HWND owner, char* text) {
-    const cyr::DecodeOutcome outcome = cyr::DecodeInPlace(text);
-    if (outcome.refusal == cyr::Refusal::None) return 1;
-    const cyr::RefusalMessage message = cyr::MessageFor(outcome.refusal);
-    MessageBoxA(owner, message.text, message.caption, MB_OK | MB_ICONEXCLAMATION);
+namespace {
+
+// The edit box text as UTF-8 (at most three bytes a unit), and a repair of it.
+char Utf8Text[3 * cyr::TEXT_CAPACITY + 1];
+unsigned char Utf8Repair[cyr::RepairRoom(sizeof Utf8Text) + 1];
+static_assert(sizeof Utf8Repair >= cyr::RepairRoom(cyr::TEXT_BUFFER_SIZE));
+
+constexpr int TEXT_ROOM = static_cast<int>(cyr::TEXT_BUFFER_SIZE);
+
+int Refuse(HWND owner, cyr::Refusal refusal) {
+    const cyr::RefusalMessage message = cyr::MessageFor(refusal);
+    MessageBox1251(owner, message.text, message.caption, MB_OK | MB_ICONEXCLAMATION);
     return 0;
+}
+
+// The repair, which never has more characters than the text it came from,
+// replaces the text only when it fits whole.
+int Replace(wchar_t* text, UINT codePage, const char* repaired) {
+    return WideFrom(codePage, repaired, text, TEXT_ROOM) >= 0;
+}
+
+}  // namespace
+
+int DecodeText(HWND owner, wchar_t* text) {
+    if (Cp1251From(text, TextBuffer, TEXT_ROOM)) {
+        const cyr::RepairOutcome outcome = cyr::DecodeBuffer(TextBuffer, cyr::Method::Decision, Utf8Repair);
+        if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
+        if (cyr::AppliesInPlace(outcome)) return Replace(text, WINDOWS_1251, TextBuffer);
+        return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
+    }
+    const int length = Utf8From(text, Utf8Text, static_cast<int>(sizeof Utf8Text));
+    if (length < 0) return 0;  // cannot happen: every unit fits in three bytes
+    const auto* utf8 = reinterpret_cast<const unsigned char*>(Utf8Text);
+    const cyr::RepairOutcome outcome = cyr::DecideText(utf8, static_cast<std::size_t>(length), true, cyr::Method::Decision);
+    if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
+    Utf8Repair[cyr::RepairText(outcome, utf8, static_cast<std::size_t>(length), Utf8Repair)] = 0;
+    return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
 }

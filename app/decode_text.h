@@ -3,7 +3,12 @@
 
 #include <windows.h>
 
-// Decodes the zero-terminated text in place and returns 1; or shows why it
-// cannot, in a warning box owned by `owner`, leaves the text as it was and
-// returns 0.
-int DecodeText(HWND owner, char* text);
+// Repairs the zero-terminated edit box text in `text` (room for
+// TEXT_BUFFER_SIZE units) and returns 1; or shows why it cannot, in a warning
+// box owned by `owner`, leaves the text as it was and returns 0.
+//
+// A text whose characters all exist in Windows-1251 is decoded on its
+// Windows-1251 bytes in TextBuffer, as the program always did; any other text
+// (a Western view of a Russian letter, say) is repaired as UTF-8 through the
+// other readings.
+int DecodeText(HWND owner, wchar_t* text);

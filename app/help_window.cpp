@@ -2,17 +2,19 @@
 // right of the desktop, its caret hidden and its background the window colour.
 #include "help_window.h"
 
-#include "codepage.h"
+#include "cyrillic_font.h"
 #include "help_layout.h"
 #include "help_text.h"
 #include "main_window.h"
 #include "resource_ids.h"
+#include "ui_text.h"
+#include "wide_text.h"
 
 namespace {
 
 HICON HelpIcon;
-
-constexpr auto HELP_CAPTION = cyr::Cp1251("Как пользоваться программой");
+// The text's font where the stock font has no Cyrillic letters, else null.
+HFONT HelpFont;
 
 constexpr WPARAM HELP_TEXT_LIMIT = 0x4000;
 
@@ -23,16 +25,20 @@ cyr::ScreenRect DesktopRect() {
 }
 
 // Posted, so that it lands after the dialog manager's own selection.
-void PostNoSelection(HWND edit) { PostMessageA(edit, EM_SETSEL, 0, 0); }
+void PostNoSelection(HWND edit) { PostMessageW(edit, EM_SETSEL, 0, 0); }
 
 void OnInit(HWND window) {
-    HelpIcon = LoadIconA(AppInstance, "ICON_2");
-    if (HelpIcon) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(HelpIcon));
-    SetWindowTextA(window, HELP_CAPTION.c_str());
+    HelpIcon = LoadIconW(AppInstance, L"ICON_2");
+    if (HelpIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(HelpIcon));
+    SetText1251(window, cyr::ui::HELP_CAPTION.c_str());
     const HWND edit = GetDlgItem(window, IDC_HELP_TEXT);
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_VAR_FONT)), FALSE);
-    SendMessageA(edit, EM_LIMITTEXT, HELP_TEXT_LIMIT, 0);
-    SetDlgItemTextA(window, IDC_HELP_TEXT, cyr::HelpText);
+    const auto stockFont = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    HelpFont = CyrillicFontLike(stockFont);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(HelpFont ? HelpFont : stockFont), FALSE);
+    SendMessageW(edit, EM_LIMITTEXT, HELP_TEXT_LIMIT, 0);
+    // Shown through Windows-1251 as a whole, so that the practice sample, CP866
+    // bytes, looks garbled just as a mail program would show it.
+    SetText1251(edit, cyr::HelpText);
     PostNoSelection(edit);
     HideCaret(edit);
     const cyr::WindowBox box = cyr::HelpWindowBox(DesktopRect());
@@ -72,6 +78,8 @@ void OnDestroy(HWND window) {
     ShowCaret(GetDlgItem(window, IDC_HELP_TEXT));
     DestroyIcon(HelpIcon);
     HelpIcon = nullptr;
+    if (HelpFont) DeleteObject(HelpFont);
+    HelpFont = nullptr;
     if (window == HelpWindow) HelpWindow = nullptr;
 }
 

@@ -1,7 +1,8 @@
 #include "main_menu.h"
 
-#include "codepage.h"
 #include "resource_ids.h"
+#include "ui_text.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -13,33 +14,31 @@ struct MenuRow {
     UINT id;
 };
 
-constexpr auto RUN = cyr::Cp1251("Выполнить");
-constexpr auto PASTE = cyr::Cp1251("Вставить");
-constexpr auto DECODE = cyr::Cp1251("Расшифровать");
-constexpr auto CLEAR = cyr::Cp1251("Очистить");
-constexpr auto CLOSE = cyr::Cp1251("Закрыть");
-constexpr auto OPTIONS = cyr::Cp1251("Параметры");
-constexpr auto FONT = cyr::Cp1251("Шрифт");
-constexpr auto HELP = cyr::Cp1251("Справка");
-constexpr auto HOWTO = cyr::Cp1251("Как пользоваться программой");
-constexpr auto ABOUT = cyr::Cp1251("О программе");
-
 constexpr MenuRow SEPARATOR{RowKind::Separator, nullptr, 0};
 
 constexpr MenuRow MENU_ROWS[] = {
-    {RowKind::Popup, RUN.c_str(), 0},
-    {RowKind::Item, PASTE.c_str(), IDM_PASTE},
-    {RowKind::Item, DECODE.c_str(), IDM_DECODE},
-    {RowKind::Item, CLEAR.c_str(), IDM_CLEAR},
+    {RowKind::Popup, cyr::ui::RUN.c_str(), 0},
+    {RowKind::Item, cyr::ui::PASTE.c_str(), IDM_PASTE},
+    {RowKind::Item, cyr::ui::DECODE.c_str(), IDM_DECODE},
+    {RowKind::Item, cyr::ui::CLEAR.c_str(), IDM_CLEAR},
     SEPARATOR,
-    {RowKind::Item, CLOSE.c_str(), IDM_CLOSE},
-    {RowKind::Popup, OPTIONS.c_str(), 0},
-    {RowKind::Item, FONT.c_str(), IDM_FONT},
-    {RowKind::Popup, HELP.c_str(), 0},
-    {RowKind::Item, HOWTO.c_str(), IDM_HOWTO},
+    {RowKind::Item, cyr::ui::CLOSE.c_str(), IDM_CLOSE},
+    {RowKind::Popup, cyr::ui::OPTIONS.c_str(), 0},
+    {RowKind::Item, cyr::ui::FONT.c_str(), IDM_FONT},
+    {RowKind::Popup, cyr::ui::HELP.c_str(), 0},
+    {RowKind::Item, cyr::ui::HELP_CAPTION.c_str(), IDM_HOWTO},
     SEPARATOR,
-    {RowKind::Item, ABOUT.c_str(), IDM_ABOUT},
+    {RowKind::Item, cyr::ui::ABOUT.c_str(), IDM_ABOUT},
 };
+
+// The longest item text, with room to spare.
+constexpr int MENU_TEXT_ROOM = 64;
+
+// The menu takes a copy of the text.
+void AppendText(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
+    wchar_t wide[MENU_TEXT_ROOM];
+    if (WideFrom(WINDOWS_1251, text, wide, MENU_TEXT_ROOM) >= 0) AppendMenuW(menu, flags, id, wide);
+}
 
 constexpr int CountPopups() {
     int count = 0;
@@ -64,15 +63,15 @@ MainMenus BuildMainMenus() {
             titles[popup] = row.text;
             break;
         case RowKind::Item:
-            AppendMenuA(menus.popups[popup], MF_STRING, row.id, row.text);
+            AppendText(menus.popups[popup], MF_STRING, row.id, row.text);
             break;
         case RowKind::Separator:
-            AppendMenuA(menus.popups[popup], MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menus.popups[popup], MF_SEPARATOR, 0, nullptr);
             break;
         }
     }
     for (int i = 0; i < POPUP_COUNT; ++i)
-        AppendMenuA(menus.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus.popups[i]), titles[i]);
+        AppendText(menus.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menus.popups[i]), titles[i]);
     return menus;
 }
 

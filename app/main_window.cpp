@@ -1,14 +1,17 @@
 #include "main_window.h"
 
-#include "codepage.h"
+#include "cyrillic_font.h"
 #include "layout.h"
 #include "main_commands.h"
 #include "main_menu.h"
 #include "resource_ids.h"
 #include "settings.h"
+#include "ui_text.h"
+#include "wide_text.h"
 
 HINSTANCE AppInstance;
 char TextBuffer[cyr::TEXT_BUFFER_SIZE];
+wchar_t WideTextBuffer[cyr::TEXT_BUFFER_SIZE];
 LOGFONTA EditLogFont;
 HFONT EditFont;
 HWND HelpWindow;
@@ -18,11 +21,8 @@ namespace {
 
 HICON MainIcon;
 MainMenus Menus;
-
-constexpr auto MAIN_CAPTION = cyr::Cp1251("Декодер почты в неверной кодировке");
-constexpr auto PASTE_TEXT = cyr::Cp1251("Вставить");
-constexpr auto DECODE_TEXT = cyr::Cp1251("Расшифровать");
-constexpr auto CLOSE_TEXT = cyr::Cp1251("Закрыть");
+// The buttons' font where the dialog font has no Cyrillic letters, else null.
+HFONT ButtonFont;
 
 // The edit box can take two characters fewer than the text buffer holds.
 constexpr WPARAM EDIT_LIMIT = 32766;
@@ -30,18 +30,23 @@ constexpr WPARAM EDIT_LIMIT = 32766;
 void OnInit(HWND window) {
     MainInitDone = false;
     HelpWindow = nullptr;
-    MainIcon = LoadIconA(AppInstance, "ICON_1");
-    if (MainIcon) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(MainIcon));
-    SetWindowTextA(window, MAIN_CAPTION.c_str());
-    SetDlgItemTextA(window, IDC_PASTE, PASTE_TEXT.c_str());
-    SetDlgItemTextA(window, IDC_DECODE, DECODE_TEXT.c_str());
-    SetDlgItemTextA(window, IDC_CLOSE, CLOSE_TEXT.c_str());
+    MainIcon = LoadIconW(AppInstance, L"ICON_1");
+    if (MainIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(MainIcon));
+    SetText1251(window, cyr::ui::MAIN_CAPTION.c_str());
+    SetText1251(GetDlgItem(window, IDC_PASTE), cyr::ui::PASTE.c_str());
+    SetText1251(GetDlgItem(window, IDC_DECODE), cyr::ui::DECODE.c_str());
+    SetText1251(GetDlgItem(window, IDC_CLOSE), cyr::ui::CLOSE.c_str());
+    ButtonFont = CyrillicFontLike(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    if (ButtonFont)
+        for (const int button : {IDC_PASTE, IDC_DECODE, IDC_CLOSE})
+            SendDlgItemMessageW(window, button, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont), FALSE);
     LoadSettings();
     const HWND edit = GetDlgItem(window, IDC_TEXT);
     EditFont = nullptr;
-    EditFont = CreateFontIndirectA(&EditLogFont);
-    if (EditFont) SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont), FALSE);
-    SendMessageA(edit, EM_LIMITTEXT, EDIT_LIMIT, 0);
+    const LOGFONTW font = WideLogFont(EditLogFont);
+    EditFont = CreateFontIndirectW(&font);
+    if (EditFont) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont), FALSE);
+    SendMessageW(edit, EM_LIMITTEXT, EDIT_LIMIT, 0);
     Menus = BuildMainMenus();
     SetMenu(window, Menus.bar);
     ApplySettingsPlacement(window);
@@ -105,6 +110,8 @@ void OnDestroy(HWND window) {
     DestroyMainMenus(Menus);
     if (EditFont) DeleteObject(EditFont);
     EditFont = nullptr;
+    if (ButtonFont) DeleteObject(ButtonFont);
+    ButtonFont = nullptr;
     DestroyIcon(MainIcon);
     MainIcon = nullptr;
     PostQuitMessage(0);

@@ -1,30 +1,61 @@
 #include "explain.h"
 
+#include <algorithm>
+#include <string>
+
+#include "views.h"
+
 namespace cyr::cli {
 
 namespace {
 
-const char* VerdictText(SchemeVerdict verdict) {
+// The verdicts and refusals as the thresholds they name say them.
+std::string TierText(int tier) {
+    const AcceptanceTier& t = ACCEPTANCE_TIERS[tier];
+    std::string text = "accepted by tier " + std::to_string(tier + 1) + " (" + std::to_string(t.scoreFactor) + " S > L, ";
+    if (t.minWords) text += "W >= " + std::to_string(t.minWords) + ", ";
+    return text + HitsRuleText(t.hits) + ")";
+}
+
+std::string VerdictText(SchemeVerdict verdict) {
+    const std::string share = std::to_string(NO_LETTER_SHARE);
     switch (verdict) {
         case SchemeVerdict::NotTried: return "not tried";
         case SchemeVerdict::NoLetters: return "rejected: no letter (W = 0)";
-        case SchemeVerdict::TooManyNoLetters: return "rejected: more than one byte in 16 gives no letter (16 N > L)";
+        case SchemeVerdict::TooManyNoLetters:
+            return "rejected: more than one byte in " + share + " gives no letter (" + share + " N > L)";
         case SchemeVerdict::NoTier: return "rejected: no tier holds";
-        case SchemeVerdict::Tier1: return "accepted by tier 1 (8 S > L, W >= 4, H + (H + 1) / 2 > W)";
-        case SchemeVerdict::Tier2: return "accepted by tier 2 (4 S > L, W >= 8, 2 H > W)";
-        case SchemeVerdict::Tier3: return "accepted by tier 3 (5 S > L, H >= W)";
+        case SchemeVerdict::Tier1: return TierText(0);
+        case SchemeVerdict::Tier2: return TierText(1);
+        case SchemeVerdict::Tier3: return TierText(2);
     }
     return "";
 }
 
-const char* RefusalText(Refusal refusal) {
+std::string RefusalText(Refusal refusal) {
     switch (refusal) {
         case Refusal::None: return "";
         case Refusal::EmptyText: return "the text is empty";
         case Refusal::TooFewLetters:
-            return "too few letters (at least 3 letters a word and 1 letter in 8 bytes of the sample are needed)";
+            return "too few letters (at least " + std::to_string(LETTERS_A_WORD) + " letters a word and 1 letter in " +
+                   std::to_string(BYTES_A_LETTER) + " bytes of the sample are needed)";
         case Refusal::NoSchemeFound: return "no scheme accepted";
-        case Refusal::TooLittleEvidence: return "no scheme accepted, and fewer than 4 letter runs under scheme 17";
+        case Refusal::TooLittleEvidence:
+            return "no scheme accepted, and fewer than " + std::to_string(EVIDENCE_WORDS) + " letter runs under scheme " +
+                   std::to_string(SCHEME_COUNT);
+    }
+    return "";
+}
+
+const char* StepText(DecisionStep step) {
+    switch (step) {
+        case DecisionStep::OrderedSearch: return "the ordered search's result stands";
+        case DecisionStep::RankingKeeps: return "the ordered search would change a text that the ranking keeps";
+        case DecisionStep::RankingOverrules:
+            return "the ordered search's result does not read as Russian, and another reading clearly does";
+        case DecisionStep::RankingDecides: return "the ordered search refused, and the ranking found a reading";
+        case DecisionStep::Refused: return "both refused";
+        case DecisionStep::MethodAlone: return "the method named one detector alone";
     }
     return "";
 }
@@ -34,7 +65,7 @@ void ExplainPartner(std::FILE* out, const DetectTrace& trace, int chosen) {
     const SchemeTrace& p = trace.schemes[partner];
     std::fprintf(out, "MacCyrillic partner %d of scheme %d: N=%u L=%u W=%u: ", partner, first, p.noLetters, p.length, p.words);
     if (p.verdict == SchemeVerdict::NoLetters || p.verdict == SchemeVerdict::TooManyNoLetters)
-        std::fprintf(out, "%s; %d kept\n", VerdictText(p.verdict), first);
+        std::fprintf(out, "%s; %d kept\n", VerdictText(p.verdict).c_str(), first);
     else if (p.noLetters >= trace.schemes[first].noLetters)
         std::fprintf(out, "no fewer bytes without a letter than scheme %d; %d kept\n", first, first);
     else
@@ -42,50 +73,24 @@ void ExplainPartner(std::FILE* out, const DetectTrace& trace, int chosen) {
                      trace.counterEvidence, chosen, chosen == partner ? "taken" : "kept");
 }
 
-// Prints the sample line; false when the text is empty and there is none.
-bool ExplainSample(std::FILE* out, const DetectionSink& held, bool threeLettersAWord) {
-    Sample sample{};
-    if (PrepareSample(held.text, held.length, sample, threeLettersAWord) == Refusal::EmptyText) return false;
-    const unsigned long long start = held.dropped + sample.start;
-    std::fprintf(out, "sample: %zu bytes from offset %llu of the working text, %u high-bit bytes, %u letters, %u word ends\n",
-                 sample.length, start, sample.highBits, sample.letters, sample.wordEnds);
-    return true;
+void ExplainOrdered(std::FILE* out, const RepairTrace& t) {
+    const Sample& s = t.orderedSample;
+    std::fprintf(out, "sample: %zu bytes of the Windows-1251 form, %u high-bit bytes, %u letters, %u word ends\n", s.length,
+                 s.highBits, s.letters, s.wordEnds);
+    const DetectTrace& trace = t.orderedTrace;
+    for (int scheme = 1; scheme <= SCHEME_COUNT; ++scheme) {
+        const SchemeTrace& st = trace.schemes[scheme];
+        if (st.verdict == SchemeVerdict::NotTried || scheme == trace.macPartner) continue;
+        std::fprintf(out, "scheme %2d: N=%u L=%u W=%u S=%u H=%u: %s\n", scheme, st.noLetters, st.length, st.words,
+                     st.score, st.hits, VerdictText(st.verdict).c_str());
+    }
+    if (trace.macPartner) ExplainPartner(out, trace, t.ordered.scheme);
+    if (t.ordered.refusal == Refusal::None) std::fprintf(out, "ordered search: scheme %d\n", t.ordered.scheme);
+    else std::fprintf(out, "ordered search: refused: %s\n", RefusalText(t.ordered.refusal).c_str());
 }
 
-void ExplainResult(std::FILE* out, DecodeOutcome outcome, const char* refusal) {
-    if (outcome.refusal != Refusal::None)
-        std::fprintf(out, "result: refused: %s\n", refusal);
-    else
-        std::fprintf(out, "result: scheme %d, %s\n", outcome.scheme, SCHEME_CHAINS[outcome.scheme].description);
-}
-
-}  // namespace
-
-void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrace& trace, DecodeOutcome outcome) {
-    if (!ExplainSample(out, held, true)) {
-        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
-        return;
-    }
-    for (int s = 1; s <= SCHEME_COUNT; ++s) {
-        const SchemeTrace& t = trace.schemes[s];
-        if (t.verdict == SchemeVerdict::NotTried || s == trace.macPartner) continue;
-        std::fprintf(out, "scheme %2d: N=%u L=%u W=%u S=%u H=%u: %s\n", s, t.noLetters, t.length, t.words, t.score,
-                     t.hits, VerdictText(t.verdict));
-    }
-    if (trace.macPartner) ExplainPartner(out, trace, outcome.scheme);
-    ExplainResult(out, outcome, RefusalText(outcome.refusal));
-}
-
-void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ranking, DecodeOutcome outcome) {
-    // The front refused before anything was ranked.
-    if (!ExplainSample(out, held, false) || outcome.refusal == Refusal::EmptyText) {
-        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal));
-        return;
-    }
-    if (outcome.refusal == Refusal::TooFewLetters) {
-        std::fprintf(out, "result: refused: too few letters (at least 1 letter in 8 bytes of the sample is needed)\n");
-        return;
-    }
+void ExplainSchemesRanked(std::FILE* out, const RepairTrace& t) {
+    const Ranking& ranking = t.schemes;
     std::fprintf(out, "ranking (scores in quarter bits; events and cost in bits of the letter model):\n");
     for (int i = 0; i < SCHEME_COUNT; ++i) {
         const SchemeRank& r = ranking.ranked[i];
@@ -99,17 +104,58 @@ void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ra
     else if (ranking.chosen)
         std::fprintf(out, "chosen: scheme %d, %d ahead of scheme %d, the best reading that differs from it\n", ranking.chosen,
                      ranking.lead, ranking.rival);
-    char reason[160];
     if (ranking.refusal == RankRefusal::TooLittleEvidence)
-        std::snprintf(reason, sizeof reason, "too little evidence (a lead of %d is needed)", REQUIRED_LEAD);
-    else
-        std::snprintf(reason, sizeof reason, "no scheme reads as Russian");
-    ExplainResult(out, outcome, reason);
+        std::fprintf(out, "schemes refused: too little evidence (a lead of %d is needed)\n", REQUIRED_LEAD);
+    else if (ranking.refusal == RankRefusal::NotRussian)
+        std::fprintf(out, "schemes refused: no scheme reads as Russian\n");
+    if (t.schemeLatin) std::fprintf(out, "the schemes' choice leaves Latin letters in the majority\n");
 }
 
-void ExplainGivenScheme(std::FILE* out, int scheme) {
-    std::fprintf(out, "result: scheme %d, %s (given with --scheme, nothing detected)\n", scheme,
-                 SCHEME_CHAINS[scheme].description);
+// The readings beyond the schemes whose view shows the whole stretch, best first.
+void ExplainReadings(std::FILE* out, const RepairTrace& t) {
+    int order[READING_COUNT];
+    int count = 0;
+    for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r)
+        if (t.readings[r].held) order[count++] = r;
+    std::stable_sort(order, order + count,
+                     [&](int a, int b) { return t.readings[a].rank.score > t.readings[b].rank.score; });
+    for (int i = 0; i < count; ++i) {
+        const int r = order[i];
+        const ReadingScore& score = t.readings[r];
+        std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic letters, %u words mixed with Latin",
+                     READINGS[r].name, CodePageName(READINGS[r].encoding), CodePageName(READINGS[r].view),
+                     score.rank.score, score.cyrillic, score.mixedWords);
+        if (READINGS[r].encoding == CodePage::Utf8)
+            std::fprintf(out, ", %u UTF-8 sequences of which %u broken", score.sequences, score.broken);
+        if (score.sameAs >= 0) std::fprintf(out, ": reads as %s\n", READINGS[score.sameAs].name);
+        else std::fprintf(out, ": %s\n", score.eligible ? "a candidate" : "not a candidate");
+    }
+}
+
+void ExplainResult(std::FILE* out, const RepairOutcome& outcome) {
+    if (outcome.refusal != Refusal::None) {
+        std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal).c_str());
+        return;
+    }
+    const Reading& r = READINGS[outcome.reading];
+    if (r.scheme) std::fprintf(out, "result: scheme %d, %s\n", r.scheme, r.description);
+    else std::fprintf(out, "result: reading %s, %s\n", r.name, r.description);
+}
+
+}  // namespace
+
+void ExplainRepair(std::FILE* out, const RepairTrace& t, const RepairOutcome& outcome, Method method) {
+    if (t.orderedRan) ExplainOrdered(out, t);
+    if (t.schemesRanked) ExplainSchemesRanked(out, t);
+    if (method != Method::Ordered) ExplainReadings(out, t);
+    if (method == Method::Decision) std::fprintf(out, "decision: %s\n", StepText(t.step));
+    ExplainResult(out, outcome);
+}
+
+void ExplainGivenReading(std::FILE* out, int reading) {
+    const Reading& r = READINGS[reading];
+    if (r.scheme) std::fprintf(out, "result: scheme %d, %s (given with --scheme, nothing detected)\n", r.scheme, r.description);
+    else std::fprintf(out, "result: reading %s, %s (given with --scheme, nothing detected)\n", r.name, r.description);
 }
 
 }  // namespace cyr::cli

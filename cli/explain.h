@@ -1,19 +1,17 @@
-// What --explain prints on standard error: the sample, each scheme tried with
-// its counts and verdict, the MacCyrillic partner weighed, and the result.
+// What --explain prints on standard error: how the ordered search judged each
+// scheme on its sample, how the ranking scored the schemes and the readings
+// beyond them, which rule decided, and the result.
 #pragma once
 
 #include <cstdio>
 
-#include "detection.h"
+#include "repair.h"
+#include "repair_trace.h"
 
 namespace cyr::cli {
 
-void ExplainDecision(std::FILE* out, const DetectionSink& held, const DetectTrace& trace, DecodeOutcome outcome);
+void ExplainRepair(std::FILE* out, const RepairTrace& trace, const RepairOutcome& outcome, Method method);
 
-// The same under --method=ranked: every scheme in the ranking's order with its
-// measures, score and margin, and the verdict.
-void ExplainRanking(std::FILE* out, const DetectionSink& held, const Ranking& ranking, DecodeOutcome outcome);
-
-void ExplainGivenScheme(std::FILE* out, int scheme);
+void ExplainGivenReading(std::FILE* out, int reading);
 
 }  // namespace cyr::cli

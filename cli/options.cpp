@@ -2,45 +2,11 @@
 
 #include <cstring>
 
-#include "recode.h"
+#include "readings.h"
 
 namespace cyr::cli {
 
-const char USAGE[] =
-    "Usage: cyrdecode [OPTION]... [FILE]\n"
-    "Repair text whose Cyrillic letters arrived in the wrong 8-bit encoding.\n"
-    "Reads FILE, or standard input when FILE is absent or '-', undoes quoted-printable\n"
-    "escapes of high-bit bytes, finds the recoding scheme that turns a sample of the\n"
-    "text back into Russian and writes the whole text through it to standard output.\n"
-    "\n"
-    "  -c, --charset=CHARSET  how input is read and output written: cp1251 (the bytes\n"
-    "                         as they are) or utf-8 (converted to Windows-1251 and back;\n"
-    "                         a character Windows-1251 lacks is kept as it is). Default:\n"
-    "                         utf-8 when the input is valid UTF-8 holding a byte above\n"
-    "                         0x7F, else cp1251\n"
-    "  -d, --detect           print the scheme that would be applied and decode nothing\n"
-    "  -s, --scheme=N         apply scheme N (1..17) without detection\n"
-    "  -m, --method=METHOD    how the scheme is found: ordered (the default, as the Windows\n"
-    "                         program does: the first scheme whose reading passes) or\n"
-    "                         ranked (every scheme scored by a model of Russian, the best\n"
-    "                         taken if it is clearly ahead)\n"
-    "  -e, --explain          then print on standard error how each scheme was judged\n"
-    "  -h, --help             print this help and exit\n"
-    "  -V, --version          print the version and exit\n"
-    "\n"
-    "Exit status: 0 decoded, 1 refused (the reason on standard error),\n"
-    "2 a usage or input/output error.\n";
-
 namespace {
-
-using Apply = bool (*)(Options&, const char* value, std::string& error);
-
-struct OptionSpec {
-    char shortName;
-    const char* longName;
-    bool takesValue;
-    Apply apply;
-};
 
 bool ApplyCharset(Options& o, const char* value, std::string& error) {
     if (std::strcmp(value, "cp1251") == 0) o.charset = Charset::Cp1251;
@@ -50,21 +16,23 @@ bool ApplyCharset(Options& o, const char* value, std::string& error) {
 }
 
 bool ApplyScheme(Options& o, const char* value, std::string& error) {
-    int scheme = 0;
-    for (const char* p = value; *p && scheme <= SCHEME_COUNT; ++p)
-        scheme = *p >= '0' && *p <= '9' ? scheme * 10 + (*p - '0') : SCHEME_COUNT + 1;
-    if (scheme < 1 || scheme > SCHEME_COUNT) {
-        error = std::string("invalid scheme '") + value + "' (1..17)";
-        return false;
-    }
-    o.scheme = scheme;
-    return true;
+    o.reading = FindReading(value);
+    if (o.reading < 0) error = std::string("invalid scheme '") + value + "' (1..17 or a reading's name)";
+    return error.empty();
 }
 
 bool ApplyMethod(Options& o, const char* value, std::string& error) {
-    if (std::strcmp(value, "ordered") == 0) o.method = Method::Ordered;
+    if (std::strcmp(value, "decision") == 0) o.method = Method::Decision;
+    else if (std::strcmp(value, "ordered") == 0) o.method = Method::Ordered;
     else if (std::strcmp(value, "ranked") == 0) o.method = Method::Ranked;
-    else error = std::string("invalid method '") + value + "' (ordered or ranked)";
+    else error = std::string("invalid method '") + value + "' (decision, ordered or ranked)";
+    return error.empty();
+}
+
+bool ApplyInPlace(Options& o, const char* value, std::string& error) {
+    o.inPlace = true;
+    o.suffix = value;
+    if (value && !*value) error = "the suffix of --in-place is empty";
     return error.empty();
 }
 
@@ -73,15 +41,49 @@ bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = tr
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
 
-constexpr OptionSpec OPTIONS[] = {
-    {'c', "charset", true, ApplyCharset},
-    {'d', "detect", false, ApplyDetect},
-    {'s', "scheme", true, ApplyScheme},
-    {'m', "method", true, ApplyMethod},
-    {'e', "explain", false, ApplyExplain},
-    {'h', "help", false, ApplyHelp},
-    {'V', "version", false, ApplyVersion},
+std::string Charsets() { return "cp1251 utf-8"; }
+std::string Methods() { return "decision ordered ranked"; }
+std::string Readings() {
+    std::string all;
+    for (const Reading& r : READINGS) {
+        if (!all.empty()) all += ' ';
+        all += r.name;
+    }
+    return all;
+}
+
+}  // namespace
+
+constexpr OptionSpec OPTION_ROWS[] = {
+    {'c', "charset", Value::Required, "CHARSET", ApplyCharset, Charsets,
+     "how input is read and output written: cp1251 (the bytes as they are) or utf-8 (a character that the "
+     "reading's view lacks is kept as it is). Default: utf-8 when the whole input is valid UTF-8, pure ASCII "
+     "included, else cp1251; UTF-16 and UTF-32 with a byte-order mark are read as such and written as UTF-8"},
+    {'d', "detect", Value::None, nullptr, ApplyDetect, nullptr,
+     "print the reading that would be applied, as N<TAB>description with a scheme's number N or a reading's "
+     "name (FILE<TAB>N<TAB>description when more than one FILE is named), and decode nothing"},
+    {'s', "scheme", Value::Required, "N", ApplyScheme, Readings,
+     "apply scheme N (1..17) or the reading named N without detection; escapes of high-bit bytes are still "
+     "undone, and nothing is refused"},
+    {'m', "method", Value::Required, "METHOD", ApplyMethod, Methods,
+     "how the reading is found: decision (the default: the ordered search, overruled by the ranking of every "
+     "reading only where it is plainly wrong), ordered (the Windows program's own search alone: the first "
+     "scheme whose reading passes) or ranked (every reading scored by a model of Russian, the best taken if "
+     "it is clearly ahead)"},
+    {'i', "in-place", Value::Optional, "SUFFIX", ApplyInPlace, nullptr,
+     "replace each FILE by its repair, keeping the original as FILE with SUFFIX appended when one is given. "
+     "A refused FILE is left untouched; the others are replaced at once, never half-written: the repair goes "
+     "to a temporary file beside the FILE, flushed to the disk and given its mode and owner, which then takes "
+     "its name. Symbolic links are followed"},
+    {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
+     "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
+     "schemes and the readings beyond them, and which rule decided"},
+    {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
+    {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };
+const std::span<const OptionSpec> OPTIONS(OPTION_ROWS);
+
+namespace {
 
 // The option named exactly, or else the only one the name abbreviates.
 const OptionSpec* FindLong(const std::string& name, std::string& error) {
@@ -106,6 +108,16 @@ const OptionSpec* FindShort(char name, std::string& error) {
     return nullptr;
 }
 
+bool CheckCombination(const Options& options, std::string& error) {
+    if (options.detect && options.reading >= 0) error = "--detect and --scheme cannot be used together";
+    else if (options.detect && options.inPlace) error = "--detect and --in-place cannot be used together";
+    else if (options.inPlace && options.files.empty()) error = "--in-place needs a FILE";
+    else if (options.inPlace)
+        for (const char* file : options.files)
+            if (std::strcmp(file, "-") == 0) error = "--in-place cannot replace standard input";
+    return error.empty();
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -113,11 +125,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (operandsOnly || arg[0] != '-' || arg[1] == '\0') {
-            if (options.file) {
-                error = std::string("extra operand '") + arg + "'";
-                return false;
-            }
-            options.file = arg;
+            options.files.push_back(arg);
             continue;
         }
         if (std::strcmp(arg, "--") == 0) {
@@ -130,13 +138,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             const OptionSpec* option = FindLong(name, error);
             if (!option) return false;
             const char* value = equals ? equals + 1 : nullptr;
-            if (option->takesValue && !value) {
+            if (option->value == Value::Required && !value) {
                 if (i + 1 == argc) {
                     error = std::string("option '--") + option->longName + "' requires an argument";
                     return false;
                 }
                 value = argv[++i];
-            } else if (!option->takesValue && value) {
+            } else if (option->value == Value::None && value) {
                 error = std::string("option '--") + option->longName + "' doesn't allow an argument";
                 return false;
             }
@@ -148,25 +156,21 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             const OptionSpec* option = FindShort(*p, error);
             if (!option) return false;
             const char* value = nullptr;
-            if (option->takesValue) {
+            if (option->value != Value::None) {
                 if (p[1]) {
                     value = p + 1;
-                } else if (i + 1 < argc) {
+                } else if (option->value == Value::Required && i + 1 < argc) {
                     value = argv[++i];
-                } else {
+                } else if (option->value == Value::Required) {
                     error = std::string("option requires an argument -- '") + *p + "'";
                     return false;
                 }
             }
             if (!option->apply(options, value, error)) return false;
-            if (option->takesValue) break;
+            if (option->value != Value::None) break;
         }
     }
-    if (options.detect && options.scheme) {
-        error = "--detect and --scheme cannot be used together";
-        return false;
-    }
-    return true;
+    return CheckCombination(options, error);
 }
 
 }  // namespace cyr::cli

@@ -1,29 +1,49 @@
 // The command line: options in their short (-s 3, -s3) and long (--scheme 3,
-// --scheme=3, --sch=3) forms, and at most one FILE.
+// --scheme=3, --sch=3) forms, and the FILEs. Each option is one row of
+// OPTIONS, which also holds its help; --help, the manual page and the shell
+// completion are all made from that table.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "detection.h"
-#include "working_stream.h"
+#include "repair.h"
 
 namespace cyr::cli {
 
+// How input bytes are read and output written.
+enum class Charset { Cp1251, Utf8 };
+
 struct Options {
     std::optional<Charset> charset;  // empty: decided from the input
-    int scheme = 0;                  // 1..17 given with --scheme, else 0
-    Method method = Method::Ordered;
+    int reading = -1;                // given with --scheme: an index into READINGS
+    Method method = Method::Decision;
     bool detect = false;
     bool explain = false;
+    bool inPlace = false;
+    const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
     bool help = false;
     bool version = false;
-    const char* file = nullptr;      // nullptr or "-": standard input
+    std::vector<const char*> files;  // none: standard input; "-" is standard input too
 };
+
+enum class Value { None, Required, Optional };  // an optional value only as --name=VALUE or -nVALUE
+
+struct OptionSpec {
+    char shortName;
+    const char* longName;
+    Value value;
+    const char* valueName;  // as the help shows it: CHARSET, N...
+    bool (*apply)(Options&, const char* value, std::string& error);
+    std::string (*values)();  // the values it takes, space-separated, for completion; nullptr: any
+    const char* help;         // one paragraph
+};
+
+extern const std::span<const OptionSpec> OPTIONS;
 
 // Fills `options` from the arguments; on a usage error returns false and sets `error`.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
-
-extern const char USAGE[];
 
 }  // namespace cyr::cli

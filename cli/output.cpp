@@ -6,20 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cp1251_utf8.h"
 #include "platform.h"
-#include "recode.h"
 
 namespace cyr::cli {
 
 namespace {
 
 constexpr std::size_t OUTPUT_BUFFER = 1 << 20;
-
-void WriteOut(const unsigned char* bytes, std::size_t length) {
-    const WriteStatus status = WriteAll(1, bytes, length);
-    if (status != WriteStatus::Written) OutputFailed(status == WriteStatus::PipeClosed);
-}
 
 }  // namespace
 
@@ -29,38 +22,28 @@ void OutputFailed(bool pipeClosed) {
     std::_Exit(2);
 }
 
-Output::Output() : buffer_(new unsigned char[OUTPUT_BUFFER]) {}
+Output::Output(int fd, bool standardOutput) : fd_(fd), standardOutput_(standardOutput), buffer_(new unsigned char[OUTPUT_BUFFER]) {}
+
+void Output::Write(const unsigned char* bytes, std::size_t length) {
+    if (error) return;
+    const WriteStatus status = WriteAll(fd_, bytes, length);
+    if (status == WriteStatus::Written) return;
+    if (standardOutput_) OutputFailed(status == WriteStatus::PipeClosed);
+    error = errno;
+}
 
 void Output::Flush() {
-    if (used_) WriteOut(buffer_.get(), used_);
+    if (used_) Write(buffer_.get(), used_);
     used_ = 0;
 }
 
 void Output::Put(const unsigned char* bytes, std::size_t length) {
     if (length > OUTPUT_BUFFER - used_) {
         Flush();
-        if (length >= OUTPUT_BUFFER / 2) return WriteOut(bytes, length);
+        if (length >= OUTPUT_BUFFER / 2) return Write(bytes, length);
     }
     std::memcpy(buffer_.get() + used_, bytes, length);
     used_ += length;
 }
-
-void Output::PutAsUtf8(const unsigned char* cp1251, std::size_t length) {
-    while (length > 0) {
-        if (OUTPUT_BUFFER - used_ < UTF8_PER_CP1251) Flush();
-        const std::size_t piece = std::min(length, (OUTPUT_BUFFER - used_) / UTF8_PER_CP1251);
-        used_ += Cp1251ToUtf8(cp1251, piece, buffer_.get() + used_);
-        cp1251 += piece;
-        length -= piece;
-    }
-}
-
-void RecodingSink::Working(unsigned char* bytes, std::size_t length) {
-    ApplyScheme(bytes, length, scheme);
-    if (charset == Charset::Utf8) output.PutAsUtf8(bytes, length);
-    else output.Put(bytes, length);
-}
-
-void RecodingSink::Foreign(const unsigned char* utf8, std::size_t length) { output.Put(utf8, length); }
 
 }  // namespace cyr::cli

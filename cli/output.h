@@ -1,33 +1,34 @@
-// Standard output, through one fixed buffer, and the sink that recodes the
-// working text through the chosen scheme on its way there.
+// Output through one fixed buffer, to standard output or to a file.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 
-#include "working_stream.h"
-
 namespace cyr::cli {
 
 struct Output {
-    Output();
+    // To standard output a failure to write ends the program; to any other
+    // file it is kept in `error`, and what follows is dropped.
+    Output(int fd, bool standardOutput);
     void Put(const unsigned char* bytes, std::size_t length);
-    void PutAsUtf8(const unsigned char* cp1251, std::size_t length);
     void Flush();
 
+    int error = 0;  // errno of the first failure to write a file
+
 private:
+    void Write(const unsigned char* bytes, std::size_t length);
+
+    int fd_;
+    bool standardOutput_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t used_ = 0;
 };
 
-struct RecodingSink final : WorkingSink {
-    RecodingSink(Output& output, Charset charset, int scheme) : output(output), charset(charset), scheme(scheme) {}
-    void Working(unsigned char* bytes, std::size_t length) override;
-    void Foreign(const unsigned char* utf8, std::size_t length) override;
-
-    Output& output;
-    Charset charset;
-    int scheme;
+// Where a repair goes; opened only once its input is decided, so that a
+// refused input leaves no trace there.
+struct Destination {
+    virtual ~Destination() = default;
+    virtual Output& Open() = 0;
 };
 
 // Ends the program: quietly when standard output is a closed pipe, else with

@@ -1,17 +1,27 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #ifdef _WIN32
+#include <filesystem>
 #include <io.h>
-#include <sys/stat.h>
 #else
+#include <csignal>
 #include <unistd.h>
 #endif
 
 namespace cyr::cli {
+
+namespace {
+
+std::string ErrorText() { return std::strerror(errno); }
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -21,33 +31,94 @@ void UseBinaryStdio() {
 }
 
 int OpenForReading(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
+void CloseFile(int fd) { _close(fd); }
 
 long long ReadSome(int fd, unsigned char* buffer, std::size_t size) {
     const unsigned int ask = size > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(size);
     return _read(fd, buffer, ask);
 }
 
+long long ReadAt(int fd, unsigned char* buffer, std::size_t size, std::uint64_t offset) {
+    if (_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) return -1;
+    return ReadSome(fd, buffer, size);
+}
+
+bool Rewind(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
+
 static long long WriteSome(int fd, const unsigned char* bytes, std::size_t size) {
     const unsigned int ask = size > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(size);
     return _write(fd, bytes, ask);
 }
 
-std::FILE* OpenScratchFile() {
+FileIdentity IdentifyFile(int fd) {
+    struct _stat64 st;
+    if (_fstat64(fd, &st) != 0) return {};
+    // Windows gives no inode number: two files are never known to be one.
+    return {true, (st.st_mode & _S_IFMT) == _S_IFREG, 0, 0};
+}
+
+bool SameRegularFile(const FileIdentity&, const FileIdentity&) { return false; }
+
+int OpenScratchFile() {
     char* name = _tempnam(nullptr, "cyrdecode");
-    if (!name) return nullptr;
-    const int fd = _open(name, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
+    if (!name) return -1;
+    const int fd = _open(name, _O_CREAT | _O_EXCL | _O_RDWR | _O_APPEND | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
     std::free(name);
-    if (fd < 0) return nullptr;
-    std::FILE* file = _fdopen(fd, "w+b");
-    if (!file) _close(fd);
-    return file;
+    return fd;
+}
+
+std::string PrepareReplacement(const char* path, Replacement& replacement) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    if (error) return error.message();
+    if (!std::filesystem::is_regular_file(target, error)) return "not a regular file";
+    replacement.target = target.string();
+    return "";
+}
+
+std::string OpenReplacement(Replacement& replacement) {
+    const std::filesystem::path folder = std::filesystem::path(replacement.target).parent_path();
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        replacement.temporary = (folder / (".cyrdecode-" + std::to_string(std::rand()))).string();
+        replacement.fd = _open(replacement.temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (replacement.fd >= 0) return "";
+        if (errno != EEXIST) break;
+    }
+    return ErrorText();
+}
+
+std::string CommitReplacement(Replacement& replacement, const char* suffix) {
+    std::string failure;
+    if (_commit(replacement.fd) != 0) failure = ErrorText();
+    if (_close(replacement.fd) != 0 && failure.empty()) failure = ErrorText();
+    replacement.fd = -1;
+    std::error_code error;
+    if (failure.empty() && suffix) {
+        std::filesystem::copy_file(replacement.target, replacement.target + suffix,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) failure = "cannot keep a copy: " + error.message();
+    }
+    if (failure.empty()) {
+        std::filesystem::rename(replacement.temporary, replacement.target, error);
+        if (error) failure = error.message();
+    }
+    if (!failure.empty()) AbandonReplacement(replacement);
+    return failure;
+}
+
+void AbandonReplacement(Replacement& replacement) {
+    if (replacement.fd >= 0) _close(replacement.fd);
+    replacement.fd = -1;
+    if (!replacement.temporary.empty()) _unlink(replacement.temporary.c_str());
+    replacement.temporary.clear();
 }
 
 #else
 
 void UseBinaryStdio() {}
 
-int OpenForReading(const char* path) { return open(path, O_RDONLY); }
+int OpenForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+void CloseFile(int fd) { close(fd); }
 
 long long ReadSome(int fd, unsigned char* buffer, std::size_t size) {
     for (;;) {
@@ -56,6 +127,15 @@ long long ReadSome(int fd, unsigned char* buffer, std::size_t size) {
     }
 }
 
+long long ReadAt(int fd, unsigned char* buffer, std::size_t size, std::uint64_t offset) {
+    for (;;) {
+        const ssize_t got = pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+bool Rewind(int fd) { return lseek(fd, 0, SEEK_SET) == 0; }
+
 static long long WriteSome(int fd, const unsigned char* bytes, std::size_t size) {
     for (;;) {
         const ssize_t put = write(fd, bytes, size);
@@ -63,7 +143,177 @@ static long long WriteSome(int fd, const unsigned char* bytes, std::size_t size)
     }
 }
 
-std::FILE* OpenScratchFile() { return std::tmpfile(); }
+FileIdentity IdentifyFile(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return {};
+    return {true, S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool SameRegularFile(const FileIdentity& a, const FileIdentity& b) {
+    return a.regular && b.regular && a.device == b.device && a.inode == b.inode;
+}
+
+namespace {
+
+// The folder for scratch files: TMPDIR when set, else the system's.
+std::string ScratchFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : P_tmpdir;
+}
+
+// Temporary files of the replacement under way, removed when a signal ends
+// the run; a kill -9 can leave one, never a half-written original.
+constexpr std::size_t PENDING_SLOTS = 2, PENDING_PATH = 4096;
+char pending[PENDING_SLOTS][PENDING_PATH];
+
+void RemovePendingAndDie(int signal) {
+    for (char* path : pending)
+        if (path[0]) unlink(path);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
+
+sigset_t BlockEndingSignals() {
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int s : ENDING_SIGNALS) sigaddset(&block, s);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    return old;
+}
+
+// Creates a file of a unique name from `pattern` (ending in XXXXXX) and
+// records it as pending; signals that would end the run wait meanwhile, so
+// that the file is never left unrecorded.
+int CreatePending(std::string& pattern, std::size_t slot) {
+    static bool handled = false;
+    if (!handled) {
+        for (int s : ENDING_SIGNALS)
+            if (std::signal(s, RemovePendingAndDie) == SIG_IGN) std::signal(s, SIG_IGN);
+        handled = true;
+    }
+    if (pattern.size() >= PENDING_PATH) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const sigset_t old = BlockEndingSignals();
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) std::memcpy(pending[slot], pattern.c_str(), pattern.size() + 1);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return fd;
+}
+
+void ForgetPending(std::size_t slot) {
+    const sigset_t old = BlockEndingSignals();
+    pending[slot][0] = 0;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+// Makes the renames in a folder last through a power cut.
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+std::string CopyBytes(int from, int to) {
+    static unsigned char buffer[1 << 16];
+    for (;;) {
+        const long long got = ReadSome(from, buffer, sizeof buffer);
+        if (got < 0) return ErrorText();
+        if (got == 0) return fsync(to) == 0 ? "" : ErrorText();
+        if (WriteAll(to, buffer, static_cast<std::size_t>(got)) != WriteStatus::Written) return ErrorText();
+    }
+}
+
+// The original, under its name with `suffix`: a second link to it where the
+// file system allows, else a copy; both appear under that name at once.
+std::string KeepCopy(const Replacement& replacement, const char* suffix) {
+    std::string staging = FolderOf(replacement.target) + ".cyrdecode-XXXXXX";
+    const int fd = CreatePending(staging, 1);
+    if (fd < 0) return ErrorText();
+    std::string failure;
+    unlink(staging.c_str());
+    if (link(replacement.target.c_str(), staging.c_str()) != 0) {
+        const int copy = open(staging.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        const int original = OpenForReading(replacement.target.c_str());
+        if (copy < 0 || original < 0) failure = ErrorText();
+        else failure = CopyBytes(original, copy);
+        if (failure.empty() && fchmod(copy, replacement.mode) != 0) failure = ErrorText();
+        if (copy >= 0 && close(copy) != 0 && failure.empty()) failure = ErrorText();
+        if (original >= 0) close(original);
+    }
+    close(fd);
+    if (failure.empty() && rename(staging.c_str(), (replacement.target + suffix).c_str()) != 0) failure = ErrorText();
+    if (!failure.empty()) unlink(staging.c_str());
+    ForgetPending(1);
+    return failure;
+}
+
+}  // namespace
+
+int OpenScratchFile() {
+    std::string pattern = ScratchFolder() + "/cyrdecode-XXXXXX";
+    const int fd = mkostemp(pattern.data(), O_APPEND | O_CLOEXEC);
+    if (fd >= 0) unlink(pattern.c_str());
+    return fd;
+}
+
+std::string PrepareReplacement(const char* path, Replacement& replacement) {
+    char* real = realpath(path, nullptr);
+    if (!real) return ErrorText();
+    replacement.target = real;
+    std::free(real);
+    struct stat st;
+    if (stat(replacement.target.c_str(), &st) != 0) return ErrorText();
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    replacement.mode = st.st_mode & 07777;
+    replacement.owner = st.st_uid;
+    replacement.group = st.st_gid;
+    return "";
+}
+
+std::string OpenReplacement(Replacement& replacement) {
+    replacement.temporary = FolderOf(replacement.target) + ".cyrdecode-XXXXXX";
+    replacement.fd = CreatePending(replacement.temporary, 0);
+    return replacement.fd < 0 ? ErrorText() : "";
+}
+
+std::string CommitReplacement(Replacement& replacement, const char* suffix) {
+    std::string failure;
+    // The owner first: changing it clears the set-user-ID bits that fchmod then sets.
+    if (fchown(replacement.fd, geteuid() == 0 ? replacement.owner : static_cast<uid_t>(-1), replacement.group) != 0 &&
+        geteuid() == 0)
+        failure = ErrorText();
+    if (failure.empty() && fchmod(replacement.fd, replacement.mode) != 0) failure = ErrorText();
+    if (failure.empty() && fsync(replacement.fd) != 0) failure = ErrorText();
+    if (close(replacement.fd) != 0 && failure.empty()) failure = ErrorText();
+    replacement.fd = -1;
+    if (failure.empty() && suffix) {
+        failure = KeepCopy(replacement, suffix);
+        if (!failure.empty()) failure = "cannot keep a copy: " + failure;
+    }
+    if (failure.empty() && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) failure = ErrorText();
+    if (!failure.empty()) {
+        AbandonReplacement(replacement);
+        return failure;
+    }
+    ForgetPending(0);
+    SyncFolder(FolderOf(replacement.target));
+    return "";
+}
+
+void AbandonReplacement(Replacement& replacement) {
+    if (replacement.fd >= 0) close(replacement.fd);
+    replacement.fd = -1;
+    if (!replacement.temporary.empty()) unlink(replacement.temporary.c_str());
+    replacement.temporary.clear();
+    ForgetPending(0);
+}
 
 #endif
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
+#include <string>
 
 namespace cyr::cli {
 
@@ -12,17 +13,54 @@ void UseBinaryStdio();
 
 // A file descriptor, or -1 with errno set.
 int OpenForReading(const char* path);
+void CloseFile(int fd);
 
 // Bytes read, 0 at the end, or -1 with errno set.
 long long ReadSome(int fd, unsigned char* buffer, std::size_t size);
+// The same from a given offset, without moving the file's position.
+long long ReadAt(int fd, unsigned char* buffer, std::size_t size, std::uint64_t offset);
+// Moves back to the start of a regular file; false with errno set.
+bool Rewind(int fd);
 
 enum class WriteStatus { Written, PipeClosed, Failed };
 
 // Writes everything; on Failed errno tells why.
 WriteStatus WriteAll(int fd, const unsigned char* bytes, std::size_t size);
 
-// A file for bytes held back, removed when closed or when the process ends;
-// nullptr with errno set on failure.
-std::FILE* OpenScratchFile();
+// What is known of an open file: whether it is a regular file, and which one.
+struct FileIdentity {
+    bool valid = false;  // fstat succeeded
+    bool regular = false;
+    std::uint64_t device = 0, inode = 0;
+};
+FileIdentity IdentifyFile(int fd);
+// The same file: both regular and one inode, as `cyrdecode F >> F` gives.
+bool SameRegularFile(const FileIdentity& a, const FileIdentity& b);
+
+// A file for bytes held back, in the folder TMPDIR names (else the system's),
+// removed when closed or when the process ends; -1 with errno set on failure.
+int OpenScratchFile();
+
+// Replacing a file at once: its new content goes to a temporary file beside
+// it, which is flushed to the disk and given the original's mode and owner
+// before it takes the original's name.
+struct Replacement {
+    std::string target;  // the file replaced, symbolic links resolved
+    std::string temporary;
+    int fd = -1;
+    std::uint32_t mode = 0, owner = 0, group = 0;  // the original's
+};
+
+// Resolves `path` to the regular file it names; an empty string on success,
+// else why not.
+std::string PrepareReplacement(const char* path, Replacement& replacement);
+// Creates the temporary file in the target's folder; the same answer.
+std::string OpenReplacement(Replacement& replacement);
+// Keeps a copy of the original under target + suffix, then puts the new
+// content in its place; an empty string on success, else why not (the
+// original is then as it was, and the temporary file removed).
+std::string CommitReplacement(Replacement& replacement, const char* suffix);
+// Removes the temporary file; the original stays as it was.
+void AbandonReplacement(Replacement& replacement);
 
 }  // namespace cyr::cli

@@ -88,6 +88,18 @@ Refusal Told(Refusal refusal, const Text& text) {
 
 }  // namespace
 
+namespace {
+
+// A letter above U+007F, of the scripts garbled Russian shows as: Latin,
+// Greek, Cyrillic.
+constexpr bool IsEvidence(Token t) {
+    return (t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7) || (t >= 0x370 && t <= 0x4FF);
+}
+
+constexpr bool IsHighHexDigit(Token t) { return (t >= '8' && t <= '9') || (t >= 'A' && t <= 'F') || (t >= 'a' && t <= 'f'); }
+
+}  // namespace
+
 bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
     constexpr std::size_t PIECE = 4096;
     Token tokens_[PIECE + 8];
@@ -102,13 +114,25 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
                 continue;
             }
             started = true;
+            evidence += IsEvidence(t) || (afterEquals && IsHighHexDigit(t));
+            afterEquals = t == '=';
             tokens[count++] = t;
+            if (Full() && evidence < WINDOW_EVIDENCE) {
+                // Next to nothing to decide on: start again from here.
+                skipped += count - 1;
+                tokens[0] = t;
+                count = 1;
+                started = false;
+                evidence = 0;
+            }
         }
     }
     return Full();
 }
 
-RepairOutcome Decide(DecisionWindow& window, bool atEnd, Method method, RepairTrace* trace) {
+RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, RepairTrace* trace) {
+    // A full window holds only the start of the text, however it ends.
+    const bool atEnd = textEnds && !window.Full();
     RepairTrace local;
     RepairTrace& t = trace ? *trace : local;
     t = RepairTrace{};

@@ -83,8 +83,8 @@ Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample&
     s = CutSample(text, textLength);
     std::uint32_t wordEnds = s.wordEnds;
     if (s.highBits && wordEnds == 0) wordEnds = 1;
-    if (wordEnds == 0 || (threeLettersAWord && 3 * wordEnds > s.letters) ||
-        8 * static_cast<std::size_t>(s.letters) < s.length)
+    if (wordEnds == 0 || (threeLettersAWord && LETTERS_A_WORD * wordEnds > s.letters) ||
+        BYTES_A_LETTER * static_cast<std::size_t>(s.letters) < s.length)
         return Refusal::TooFewLetters;
 
     // Do not let the 128-byte limit leave a cut-off word at the end of the sample.

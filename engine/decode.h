@@ -35,6 +35,12 @@ struct DecodeOutcome {
     int scheme;  // 1..17 when refusal is None
 };
 
+// A sample is refused with too few letters when its words have fewer than
+// LETTERS_A_WORD letters on average (3 W > letters), or when fewer than one
+// byte in BYTES_A_LETTER is a letter (BYTES_A_LETTER letters < its length).
+inline constexpr std::uint32_t LETTERS_A_WORD = 3;
+inline constexpr std::uint32_t BYTES_A_LETTER = 8;
+
 // The sample and its three counts.
 struct Sample {
     std::size_t start, length;

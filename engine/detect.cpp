@@ -9,8 +9,6 @@ namespace cyr {
 
 namespace {
 
-constexpr bool IsLetter(unsigned char b) { return b >= 0x80 && b != NO_LETTER; }
-
 void Append(Candidate& c, unsigned char b) {
     if (c.length < CANDIDATE_CAPACITY) c.bytes[c.length++] = b;
 }

@@ -202,8 +202,8 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
             result.reading = ReadingOfScheme(t.schemesOutcome.scheme);
             result.refusal = Refusal::None;
         }
-    } else if (t.schemesRanked) {
-        result.refusal = t.schemesOutcome.refusal;
+    } else if (schemesApply) {
+        result.refusal = t.schemesOutcome.refusal;  // the front's own refusal too: an empty text, too few letters
     }
 
     const std::size_t room = stretch.count + 1;
@@ -211,7 +211,8 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
     std::size_t lengths[READING_COUNT] = {};
     int best = -1, rival = -1;
     for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
-        if (READINGS[r].completes) continue;
+        // Where the schemes apply, those completing one are weighed only in its place.
+        if (READINGS[r].completes && schemesApply) continue;
         outputs[r].reset(new unsigned char[room]);
         ReadingScore& score = t.readings[r];
         ScoreReading(r, stretch, outputs[r].get(), lengths[r], score);

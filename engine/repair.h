@@ -41,14 +41,19 @@ struct RepairOutcome {
 // first one that is not plain (a character above U+007F, an '=' that may start
 // an escape or an encoded-word, a byte that is not UTF-8) on, this many
 // tokens. A plain start is only counted, so a text of any length is decided
-// in fixed memory.
+// in fixed memory; and a window that fills up with next to no letters above
+// U+007F is started again further on, so that a stray mark far ahead of the
+// text (a ✓ in a greeting, an '=' in a first line) does not hide it.
 inline constexpr std::size_t WINDOW_TOKENS = 16384;
+inline constexpr std::uint32_t WINDOW_EVIDENCE = 16;
 
 struct DecisionWindow {
     Token tokens[WINDOW_TOKENS];
     std::size_t count = 0;
-    std::uint64_t skipped = 0;  // plain bytes before tokens[0]
+    std::uint64_t skipped = 0;  // tokens before tokens[0]
     bool started = false;
+    std::uint32_t evidence = 0;  // letters above U+007F and escapes of high-bit bytes in the window
+    bool afterEquals = false;
     TokenReader reader;
 
     // Takes the next piece of the text; true once the window is full, when

@@ -1,7 +1,5 @@
 #include "layout.h"
 
-#include <cstring>
-
 namespace cyr {
 
 MainLayout LayOutMainWindow(std::uint16_t clientWidth, std::uint16_t clientHeight, int buttonWidth, int buttonHeight) {
@@ -20,15 +18,6 @@ MainLayout LayOutMainWindow(std::uint16_t clientWidth, std::uint16_t clientHeigh
 
 TrackSize MainMinTrackSize(int buttonWidth, int buttonHeight, int borderWidth, int borderHeight) {
     return {4 * buttonWidth + 2 * borderWidth, 6 * buttonHeight + 2 * borderHeight};
-}
-
-ClipboardText MeasureClipboardText(const char* data, std::size_t available, std::size_t capacity) {
-    const std::size_t window = available < capacity + 1 ? available : capacity + 1;
-    const void* end = std::memchr(data, 0, window);
-    const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - data) : window;
-    if (length > capacity) return {ClipboardFit::TooLong, 0};
-    if (length == 0) return {ClipboardFit::Empty, 0};
-    return {ClipboardFit::Fits, length};
 }
 
 }  // namespace cyr

@@ -37,9 +37,18 @@ struct ClipboardText {
     std::size_t length;  // bytes before the terminating zero, when it fits
 };
 
-// Measures a clipboard text of which `available` bytes may be read, without
-// reading past them or past the first byte beyond `capacity`. A block with no
-// zero byte in it counts as a text of its whole size.
-ClipboardText MeasureClipboardText(const char* data, std::size_t available, std::size_t capacity);
+// Measures a clipboard text of `Unit`s (bytes of CF_TEXT, UTF-16 units of
+// CF_UNICODETEXT) of which `available` may be read, without reading past them
+// or past the first unit beyond `capacity`. A block with no zero in it counts
+// as a text of its whole size.
+template <class Unit>
+ClipboardText MeasureClipboardText(const Unit* data, std::size_t available, std::size_t capacity) {
+    const std::size_t window = available < capacity + 1 ? available : capacity + 1;
+    std::size_t length = 0;
+    while (length < window && data[length] != Unit{}) ++length;
+    if (length > capacity) return {ClipboardFit::TooLong, 0};
+    if (length == 0) return {ClipboardFit::Empty, 0};
+    return {ClipboardFit::Fits, length};
+}
 
 }  // namespace cyr

@@ -22,10 +22,15 @@ if [[ "${1:-}" == "--gui" ]]; then
   fi
   cmake --preset windows -B build/gui -DCYR_BUILD_TESTS=OFF >/dev/null
   cmake --build build/gui -j "$(nproc)" --target CyrDecoder >/dev/null
-  # The Russian locale gives Wine the code page 1251 that the program speaks.
-  export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  export WINEPREFIX="${WINEPREFIX:-$root/build/wine-prefix}"
-  [[ -d "$WINEPREFIX/drive_c" ]] || tools/wine-prefix.sh
+  # The program speaks Russian under any locale: Wine keeps the user's.
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [[ -z "${WINEPREFIX:-}" ]]; then
+    # Our own prefix; one left half-made by an interrupted start is made again.
+    export WINEPREFIX="$root/build/wine-prefix"
+    [[ -f "$WINEPREFIX/.made" ]] || { rm -rf "$WINEPREFIX"; tools/wine-prefix.sh && touch "$WINEPREFIX/.made"; }
+  else
+    [[ -d "$WINEPREFIX/drive_c" ]] || tools/wine-prefix.sh
+  fi
   exec wine "$root/build/gui/app/CyrDecoder.exe"
 fi
 

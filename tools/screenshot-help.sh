@@ -2,8 +2,9 @@
 # Takes the README's picture of the help window beside the main window: builds
 # the Windows program, and in a Wine session starts it, opens the help window,
 # copies the help's practice sample into the main window, decodes it, and saves
-# both windows as docs/screenshot-help.png (or OUT.png).
-#   tools/screenshot-help.sh [OUT.png]
+# both windows as docs/screenshot-help.png (or OUT.png). With --locale the
+# Windows is of that display language (default ru_RU.UTF-8, a Russian one).
+#   tools/screenshot-help.sh [--locale LOCALE] [OUT.png]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/windows/app"
@@ -20,10 +21,15 @@ if [[ "${1:-}" == "--inside-session" ]]; then
   exit 0  # the session's end stops the program
 fi
 
+locale=ru_RU.UTF-8
+if [[ "${1:-}" == "--locale" ]]; then
+  locale=${2:?"$0: --locale needs a locale"}
+  shift 2
+fi
 out="$(realpath -m "${1:-$root/docs/screenshot-help.png}")"
 cd "$root"
 tools/setup.sh all >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target CyrDecoder show_help >/dev/null
-tools/wine-session.sh "$0" --inside-session "$out"
+tools/wine-session.sh --locale "$locale" "$0" --inside-session "$out"
 echo "saved $out"

@@ -2,8 +2,9 @@
 # Takes the README's picture of the main window: builds the Windows program,
 # and in a Wine session starts it, pastes a letter that arrived in KOI8-R but
 # is shown as Windows-1251, decodes it, and saves the window as
-# docs/screenshot-main.png (or OUT.png).
-#   tools/screenshot.sh [OUT.png]
+# docs/screenshot-main.png (or OUT.png). With --locale the Windows is of that
+# display language (default ru_RU.UTF-8, a Russian one).
+#   tools/screenshot.sh [--locale LOCALE] [OUT.png]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/windows/app"
@@ -20,6 +21,11 @@ if [[ "${1:-}" == "--inside-session" ]]; then
   exit 0
 fi
 
+locale=ru_RU.UTF-8
+if [[ "${1:-}" == "--locale" ]]; then
+  locale=${2:?"$0: --locale needs a locale"}
+  shift 2
+fi
 out="$(realpath -m "${1:-$root/docs/screenshot-main.png}")"
 cd "$root"
 tools/setup.sh all >/dev/null
@@ -37,5 +43,5 @@ sed 's/$/\r/' <<'LETTER' | iconv -f UTF-8 -t KOI8-R >"$work/letter.txt"
 С уважением,
 Андрей
 LETTER
-tools/wine-session.sh "$0" --inside-session "$work/letter.txt" "$out"
+tools/wine-session.sh --locale "$locale" "$0" --inside-session "$work/letter.txt" "$out"
 echo "saved $out"

@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
 # Runs CMD (for instance `ctest --preset windows` or `ctest --test-dir DIR`)
 # inside a throw-away Wine session: a private virtual X display, a fresh Wine
-# prefix under the Russian locale (ANSI code page 1251), one persistent Wine
-# server, and a small program that keeps the desktop open. Afterwards
-# everything it started is stopped by process id and the prefix is removed.
-# The exit status is CMD's.
-#   tools/wine-session.sh CMD [ARG]...
+# prefix under one locale, one persistent Wine server, and a small program that
+# keeps the desktop open. Afterwards everything it started is stopped by
+# process id and the prefix is removed. The exit status is CMD's.
+#
+# Wine takes the Windows display language and the ANSI and OEM code pages from
+# the Unix locale: ru_RU.UTF-8 (the default) gives a Russian Windows (1251,
+# 866), en_US.UTF-8 an English one (1252, 437), de_DE.UTF-8 a German one
+# (1252, 850).
+#   tools/wine-session.sh [--locale LOCALE] CMD [ARG]...
 set -euo pipefail
 trap 'echo "$0: line $LINENO failed: $BASH_COMMAND" >&2' ERR
+locale=ru_RU.UTF-8
+if [[ "${1:-}" == "--locale" ]]; then
+  locale=${2:?"$0: --locale needs a locale"}
+  shift 2
+fi
 if (($# == 0)); then
-  echo "usage: $0 CMD [ARG]..." >&2
+  echo "usage: $0 [--locale LOCALE] CMD [ARG]..." >&2
   exit 2
 fi
 for tool in wine wineserver wineboot Xvfb; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed (tools/setup.sh installs it)" >&2; exit 2; }
 done
-locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' ||
-  { echo "$0: the ru_RU.UTF-8 locale is missing (tools/setup.sh makes it)" >&2; exit 2; }
+# A missing locale would silently give code page 1252.
+wanted=$(tr '[:upper:]' '[:lower:]' <<<"${locale/UTF-8/utf8}")
+locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8$/utf8/' | grep -qxF "$wanted" ||
+  { echo "$0: the $locale locale is missing (tools/setup.sh makes it)" >&2; exit 2; }
 
 session=$(mktemp -d -t cyr-wine.XXXXXX)
 xvfb_pid=""
@@ -52,7 +63,7 @@ mkdir -p "$session/tmp"
 export DISPLAY=":$(head -n1 "$session/display")"
 export WINEPREFIX="$session/prefix"
 export TMPDIR="$session/tmp"  # every Wine process must see the server's socket
-export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+export LANG="$locale" LC_ALL="$locale"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64

@@ -1,188 +1,174 @@
-// The C functions the page calls. Text crosses as UTF-8 in buffers of this
-// module: the page writes its text into cyr_input's buffer and reads the
-// result at cyr_output and the fixed texts from the functions that return
-// them; every call overwrites what the last one left.
+// The C functions the page's worker calls. Text crosses as UTF-8 in buffers
+// of this module: the worker writes a piece into cyr_input's buffer and reads
+// what comes of it at cyr_output, and the fixed texts (as JSON) from the
+// functions that return them; every call overwrites what the last one left.
+//
+// A long text is decided and repaired piece by piece, so that the worker can
+// report progress and stop between pieces: cyr_window_* gather what the
+// decision reads, cyr_decide decides, cyr_repair_* apply the outcome.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "cp1251_text.h"
-#include "cp1251_utf8.h"
 #include "decode.h"
-#include "escapes.h"
+#include "explain_json.h"
+#include "file_text.h"
 #include "help_text.h"
-#include "rank.h"
+#include "json.h"
+#include "mail_header.h"
+#include "repair.h"
+#include "repair_trace.h"
 #include "scrambled_text.h"
+#include "ui_text.h"
 
 namespace {
 
-using cyr::web::Cp1251Text;
-
-enum Detector : int { DETECTOR_ORDERED = 0, DETECTOR_RANKED = 1 };
-
 std::vector<unsigned char> input;
 std::vector<unsigned char> output;
-Cp1251Text text;
-std::size_t textLength = 0;  // with the terminating zero
-cyr::DetectTrace trace;
-cyr::Ranking ranking;
-cyr::Sample sample;
-int lastScheme = 0;
+std::unique_ptr<cyr::DecisionWindow> window;
+cyr::Method method = cyr::Method::Decision;
+cyr::RepairOutcome outcome{cyr::Refusal::EmptyText, -1, 0};
+cyr::RepairTrace trace;
+std::unique_ptr<cyr::RepairStream> repair;
+cyr::web::FileForm fileForm = cyr::web::FileForm::Utf8;
+std::string returned;  // the last text returned, kept until the next
 
-// The input in Windows-1251 with its escapes undone and a terminating zero,
-// as the Decode command sees its text.
-void Prepare(std::size_t length) {
-    cyr::web::FromUtf8(input.data(), length, text);
-    const std::size_t bytes = text.bytes.size();
-    text.bytes.resize(bytes + 3);
-    cyr::EscapeState state{};
-    std::size_t n = cyr::UndoEscapes(state, text.bytes.data(), bytes, text.bytes.data());
-    n += cyr::FlushEscapes(state, text.bytes.data() + n);
-    text.bytes[n++] = 0;
-    textLength = n;
+const char* Keep(std::string s) {
+    returned = std::move(s);
+    return returned.c_str();
 }
 
-cyr::DecodeOutcome Choose(int detector) {
-    trace = cyr::DetectTrace{};
-    ranking = cyr::Ranking{};
-    sample = cyr::CutSample(text.bytes.data(), textLength);
-    if (detector == DETECTOR_RANKED) return cyr::ChooseSchemeRanked(text.bytes.data(), textLength, &ranking);
-    return cyr::ChooseScheme(text.bytes.data(), textLength, &trace);
+unsigned char* Room(std::size_t length) {
+    if (output.size() < length) output.resize(length);
+    return output.data();
 }
 
-// A zero-terminated Windows-1251 text as UTF-8, valid until the next call.
-const char* AsUtf8(const char* cp1251) {
-    static std::vector<unsigned char> utf8;
-    const std::size_t length = std::strlen(cp1251);
-    utf8.resize(length * cyr::UTF8_PER_CP1251 + 1);
-    const std::size_t written = cyr::Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(cp1251), length, utf8.data());
-    utf8[written] = 0;
-    return reinterpret_cast<const char*>(utf8.data());
-}
-
-const char* Unscrambled(std::uint32_t number) {
-    static char buffer[cyr::TEXT_BUFFER_SIZE];
-    cyr::UnscrambleText(buffer, number);
-    return AsUtf8(buffer);
+// The texts of the user interface, by the names the page gives them.
+std::string UiTexts() {
+    static char about[cyr::TEXT_BUFFER_SIZE];
+    cyr::web::Json j;
+    j.Open('{');
+    const struct {
+        const char* name;
+        const char* cp1251;
+    } texts[] = {
+        {"MAIN_CAPTION", cyr::ui::MAIN_CAPTION.c_str()},
+        {"PASTE", cyr::ui::PASTE.c_str()},
+        {"DECODE", cyr::ui::DECODE.c_str()},
+        {"CLEAR", cyr::ui::CLEAR.c_str()},
+        {"CLOSE", cyr::ui::CLOSE.c_str()},
+        {"HELP_CAPTION", cyr::ui::HELP_CAPTION.c_str()},
+        {"ABOUT", cyr::ui::ABOUT.c_str()},
+        {"CANNOT_CAPTION", cyr::ui::CANNOT_CAPTION.c_str()},
+        {"CLIPBOARD_EMPTY", cyr::ui::CLIPBOARD_EMPTY.c_str()},
+        {"HELP_TEXT", cyr::HelpText},
+    };
+    for (const auto& t : texts) {
+        j.Key(t.name);
+        j.Cp1251String(t.cp1251);
+    }
+    cyr::UnscrambleText(about, cyr::TEXT_ABOUT_CAPTION);
+    j.Key("ABOUT_CAPTION");
+    j.Cp1251String(about);
+    cyr::UnscrambleText(about, cyr::TEXT_ABOUT_BODY);
+    j.Key("ABOUT_BODY");
+    j.Cp1251String(about);
+    j.Close('}');
+    return j.out;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Room for `length` bytes of UTF-8.
+// Room for `length` bytes of input.
 unsigned char* cyr_input(std::size_t length) {
-    input.resize(length + 1);
+    if (input.size() < length + 1) input.resize(length + 1);
     return input.data();
 }
 
-// Decodes the input as the Decode command does: 0 when decoded (the text is
-// then at cyr_output), else the refusal kind, the input left as it was.
-int cyr_decode(std::size_t length, int detector) {
-    Prepare(length);
-    const cyr::DecodeOutcome outcome = Choose(detector);
-    lastScheme = outcome.scheme;
-    if (outcome.refusal != cyr::Refusal::None) return static_cast<int>(outcome.refusal);
-    cyr::ApplyScheme(text.bytes.data(), textLength, outcome.scheme);
-    cyr::web::ToUtf8(text, textLength - 1, output);
-    return 0;
+const unsigned char* cyr_output() { return output.data(); }
+
+// Starts gathering a new text for the decision.
+void cyr_window_start() {
+    if (!window) window.reset(new cyr::DecisionWindow);
+    else *window = cyr::DecisionWindow{};
 }
 
-// Detection alone, for the explanation: the refusal kind or 0, with the
-// scheme at cyr_scheme, the sample's counts at cyr_sample, and the ordered
-// search at cyr_trace or the ranking at cyr_rank.
-int cyr_explain(std::size_t length, int detector) {
-    Prepare(length);
-    const cyr::DecodeOutcome outcome = Choose(detector);
-    lastScheme = outcome.scheme;
+// Takes the next `length` bytes of the text; 1 once the rest can no longer
+// change the decision.
+int cyr_window_feed(std::size_t length) { return window->Feed(input.data(), length) ? 1 : 0; }
+
+// Decides with method 0 (the default decision), 1 (the ordered search) or 2
+// (the ranking); `atEnd` says the whole text was fed. Returns the refusal
+// kind, 0 when a reading was found.
+int cyr_decide(int atEnd, int methodNumber) {
+    method = static_cast<cyr::Method>(methodNumber);
+    outcome = cyr::Decide(*window, atEnd != 0, method, &trace);
     return static_cast<int>(outcome.refusal);
 }
 
-const unsigned char* cyr_output() { return output.data(); }
-std::size_t cyr_output_length() { return output.size(); }
-int cyr_scheme() { return lastScheme; }
+int cyr_reading() { return outcome.reading; }
+int cyr_transfer() { return outcome.transfer; }
 
-// The sample's start, length, high-bit bytes, letters and word ends.
-std::uint32_t cyr_sample(int field) {
-    switch (field) {
-        case 0: return static_cast<std::uint32_t>(sample.start);
-        case 1: return static_cast<std::uint32_t>(sample.length);
-        case 2: return sample.highBits;
-        case 3: return sample.letters;
-        case 4: return sample.wordEnds;
-        default: return 0;
-    }
+// What the last decision saw and weighed.
+const char* cyr_explanation() { return Keep(cyr::web::ExplainJson(method, outcome, trace)); }
+
+// Starts applying a decision's reading and transfer bits to a text from its beginning.
+void cyr_repair_start(int reading, int transfer) {
+    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer)}));
 }
 
-// Scheme 1..17's N, L, W, S, H and verdict; scheme 0 gives the first scheme
-// accepted, the MacCyrillic partner weighed and the evidence for and against it.
-std::uint32_t cyr_trace(int scheme, int field) {
-    if (scheme == 0) {
-        switch (field) {
-            case 0: return static_cast<std::uint32_t>(trace.firstAccepted);
-            case 1: return static_cast<std::uint32_t>(trace.macPartner);
-            case 2: return trace.capitalEvidence;
-            case 3: return trace.counterEvidence;
-            default: return 0;
-        }
-    }
-    if (scheme < 1 || scheme > cyr::SCHEME_COUNT) return 0;
-    const cyr::SchemeTrace& s = trace.schemes[scheme];
-    switch (field) {
-        case 0: return s.noLetters;
-        case 1: return s.length;
-        case 2: return s.words;
-        case 3: return s.score;
-        case 4: return s.hits;
-        case 5: return static_cast<std::uint32_t>(s.verdict);
-        default: return 0;
-    }
+// Repairs the next `length` bytes; returns the bytes written at cyr_output.
+std::size_t cyr_repair_feed(std::size_t length) {
+    unsigned char* out = Room(cyr::RepairRoom(length));
+    return repair->Feed(input.data(), length, out);
 }
 
-// Place 0..16 of the ranking (best first): its scheme, score, margin, events,
-// cost, N, S and inner capitals; place -1 gives the chosen scheme, the rival,
-// the lead and the ranking's refusal.
-std::int32_t cyr_rank(int place, int field) {
-    if (place == -1) {
-        switch (field) {
-            case 0: return ranking.chosen;
-            case 1: return ranking.rival;
-            case 2: return ranking.lead;
-            case 3: return static_cast<std::int32_t>(ranking.refusal);
-            default: return 0;
-        }
-    }
-    if (place < 0 || place >= cyr::SCHEME_COUNT) return 0;
-    const cyr::SchemeRank& r = ranking.ranked[place];
-    switch (field) {
-        case 0: return r.scheme;
-        case 1: return r.score;
-        case 2: return r.margin;
-        case 3: return static_cast<std::int32_t>(r.events);
-        case 4: return static_cast<std::int32_t>(r.cost);
-        case 5: return static_cast<std::int32_t>(r.noLetters);
-        case 6: return static_cast<std::int32_t>(r.wordScore);
-        case 7: return static_cast<std::int32_t>(r.innerCapitals);
-        default: return 0;
-    }
+// At the end of the text: what was held back, at cyr_output.
+std::size_t cyr_repair_finish() {
+    unsigned char* out = Room(cyr::RepairRoom(0));
+    const std::size_t written = repair->Finish(out);
+    repair.reset();
+    return written;
 }
 
-const char* cyr_scheme_description(int scheme) {
-    if (scheme < 1 || scheme > cyr::SCHEME_COUNT) return "";
-    return cyr::SCHEME_CHAINS[scheme].description;
+// The text of `length` bytes of a file (at cyr_input) as UTF-8 at cyr_output;
+// returns its length, and cyr_file_form tells how the bytes were read.
+std::size_t cyr_file_text(std::size_t length) {
+    static std::vector<unsigned char> utf8;
+    fileForm = cyr::web::FileToUtf8(input.data(), length, utf8);
+    std::copy(utf8.begin(), utf8.end(), Room(utf8.size() + 1));
+    const std::size_t size = utf8.size();
+    utf8 = {};
+    return size;
 }
 
-const char* cyr_refusal_caption(int refusal) {
-    return AsUtf8(cyr::MessageFor(static_cast<cyr::Refusal>(refusal)).caption);
+int cyr_file_form() { return static_cast<int>(fileForm); }
+
+// The length in bytes of the mail header block that the `length` bytes at
+// cyr_input start with, or 0.
+std::size_t cyr_mail_header_length(std::size_t length) { return cyr::web::MailHeaderLength(input.data(), length); }
+
+// Every reading, as JSON.
+const char* cyr_readings() { return Keep(cyr::web::ReadingsJson()); }
+
+// A refusal's caption and text, as a JSON object.
+const char* cyr_refusal(int refusal) {
+    const cyr::RefusalMessage message = cyr::MessageFor(static_cast<cyr::Refusal>(refusal));
+    cyr::web::Json j;
+    j.Open('{');
+    j.Key("caption");
+    j.Cp1251String(message.caption);
+    j.Key("text");
+    j.Cp1251String(message.text);
+    j.Close('}');
+    return Keep(j.out);
 }
 
-const char* cyr_refusal_text(int refusal) {
-    return AsUtf8(cyr::MessageFor(static_cast<cyr::Refusal>(refusal)).text);
-}
-
-const char* cyr_about_caption() { return Unscrambled(cyr::TEXT_ABOUT_CAPTION); }
-const char* cyr_about_body() { return Unscrambled(cyr::TEXT_ABOUT_BODY); }
-const char* cyr_help_text() { return AsUtf8(cyr::HelpText); }
+// The texts the page shares with the Windows program, as a JSON object.
+const char* cyr_ui_texts() { return Keep(UiTexts()); }
 
 }  // extern "C"

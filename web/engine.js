@@ -1,95 +1,219 @@
-// The decoder's engine as plain functions over strings, for the page and for
-// the tests under node. Wraps the WebAssembly module made from the C++ engine.
+// The decoder's engine for the page's worker and for the tests under node:
+// plain functions over strings that wrap the WebAssembly module made from the
+// C++ engine. A long text goes through in pieces, as a generator that yields
+// its progress after each piece, so that its caller can report and stop.
 (function (root) {
   'use strict';
 
-  const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
-
-  const DETECTOR_ORDERED = 0;
-  const DETECTOR_RANKED = 1;
+  const METHODS = { decision: 0, ordered: 1, ranked: 2 };
   const REFUSALS = ['none', 'empty-text', 'too-few-letters', 'no-scheme-found', 'too-little-evidence'];
-  const VERDICTS = ['not-tried', 'no-letters', 'too-many-no-letters', 'no-tier', 'tier-1', 'tier-2', 'tier-3'];
-  const SCHEME_COUNT = 17;
+  const FILE_FORMS = ['utf-8', 'utf-8-bom', 'utf-16le', 'utf-16be', 'utf-32le', 'utf-32be', 'windows-1251'];
+  // Characters of the text taken at a time: a few tens of milliseconds of work.
+  const PIECE = 1 << 19;
+  const UTF8_PER_UTF16 = 3;  // the most UTF-8 bytes one UTF-16 code unit becomes
+
+  const encoder = new TextEncoder();
+  const isHigh = (unit) => unit >= 0xd800 && unit <= 0xdbff;
+  const isLow = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
+
+  // Where `text` holds a UTF-16 code unit whose other half is missing.
+  function* loneSurrogates(text) {
+    for (let i = text.search(/[\ud800-\udfff]/); i >= 0 && i < text.length; ++i) {
+      const unit = text.charCodeAt(i);
+      if (isHigh(unit) && isLow(text.charCodeAt(i + 1))) ++i;
+      else if (isHigh(unit) || isLow(unit)) yield i;
+    }
+  }
+
+  const wellFormed = (s) => (s.isWellFormed ? s.isWellFormed() : loneSurrogates(s).next().done);
+
+  // A piece of a string as UTF-8, a lone surrogate written in the generalised
+  // form (ED A0..BF 80..BF), which the engine passes through untouched; returns
+  // the bytes written.
+  function encodeInto(text, bytes) {
+    if (wellFormed(text)) return encoder.encodeInto(text, bytes).written;
+    let written = 0;
+    let from = 0;
+    for (const at of loneSurrogates(text)) {
+      written += encoder.encodeInto(text.slice(from, at), bytes.subarray(written)).written;
+      const unit = text.charCodeAt(at);
+      bytes[written++] = 0xed;
+      bytes[written++] = 0x80 | ((unit >> 6) & 0x3f);
+      bytes[written++] = 0x80 | (unit & 0x3f);
+      from = at + 1;
+    }
+    return written + encoder.encodeInto(text.slice(from), bytes.subarray(written)).written;
+  }
+
+  const isSurrogateLead = (bytes, i) =>
+    bytes[i] === 0xed && bytes[i + 1] >= 0xa0 && bytes[i + 1] <= 0xbf && bytes[i + 2] >= 0x80 && bytes[i + 2] <= 0xbf;
+
+  // UTF-8 back to a string, the generalised form of a lone surrogate included.
+  function decodeUtf8(bytes) {
+    const decoder = new TextDecoder();
+    const parts = [];
+    let from = 0;
+    for (let i = bytes.indexOf(0xed); i >= 0 && i + 2 < bytes.length; i = bytes.indexOf(0xed, i + 1)) {
+      if (!isSurrogateLead(bytes, i)) continue;
+      parts.push(decoder.decode(bytes.subarray(from, i)));
+      parts.push(String.fromCharCode(0xd000 | ((bytes[i + 1] & 0x3f) << 6) | (bytes[i + 2] & 0x3f)));
+      from = i + 3;
+      i += 2;
+    }
+    parts.push(decoder.decode(bytes.subarray(from)));
+    return parts.join('');
+  }
+
+  // Where the piece of `text` from `at` ends: never between the halves of a pair.
+  function pieceEnd(text, at) {
+    let end = Math.min(text.length, at + PIECE);
+    if (end < text.length && isHigh(text.charCodeAt(end - 1))) --end;
+    return end;
+  }
 
   function wrap(m) {
-    const string = (pointer) => m.UTF8ToString(pointer);
+    const json = (pointer) => JSON.parse(m.UTF8ToString(pointer));
+    const readings = json(m._cyr_readings());
+    const uiTexts = json(m._cyr_ui_texts());
 
-    function put(text) {
-      const bytes = encoder.encode(text);
-      const at = m._cyr_input(bytes.length);
-      m.HEAPU8.set(bytes, at);
-      return bytes.length;
+    // Writes a piece of text at the module's input; returns its length in bytes.
+    function put(piece) {
+      const room = piece.length * UTF8_PER_UTF16;
+      const at = m._cyr_input(room);
+      return encodeInto(piece, m.HEAPU8.subarray(at, at + room));
     }
+
+    const output = (length) => {
+      const at = m._cyr_output();
+      return m.HEAPU8.subarray(at, at + length);
+    };
+    const inputBytes = (length) => {
+      const at = m._cyr_input(0);
+      return m.HEAPU8.subarray(at, at + length);
+    };
 
     function refusal(kind) {
-      return { kind: REFUSALS[kind], caption: string(m._cyr_refusal_caption(kind)), text: string(m._cyr_refusal_text(kind)) };
+      return { kind: REFUSALS[kind], ...json(m._cyr_refusal(kind)) };
     }
 
-    function describe(scheme) {
-      return { number: scheme, description: string(m._cyr_scheme_description(scheme)) };
+    // The decision that the explanation tells of: a mail message's body's, else the text's.
+    function* explaining(text, method) {
+      const split = mailHeaderLength(text);
+      return yield* decide(split ? text.slice(split) : text, method);
     }
 
-    // { text, scheme } when decoded, { refusal } when not.
-    function decode(text, detector) {
-      const kind = m._cyr_decode(put(text), detector);
-      if (kind !== 0) return { refusal: refusal(kind) };
-      const at = m._cyr_output();
-      const result = decoder.decode(m.HEAPU8.subarray(at, at + m._cyr_output_length()));
-      return { text: result, scheme: describe(m._cyr_scheme()) };
-    }
-
-    // The ordered search: each scheme's counts and verdict, in the order tried.
-    function orderedSearch() {
-      const schemes = [];
-      for (let s = 1; s <= SCHEME_COUNT; ++s) {
-        const t = (i) => m._cyr_trace(s, i);
-        schemes.push({ ...describe(s), noLetters: t(0), length: t(1), words: t(2), score: t(3), hits: t(4), verdict: VERDICTS[t(5)] });
+    // Runs a generator of pieces to its end.
+    const finish = (steps) => {
+      for (;;) {
+        const step = steps.next();
+        if (step.done) return step.value;
       }
-      const t = (i) => m._cyr_trace(0, i);
-      return { schemes, firstAccepted: t(0), macPartner: t(1), capitalEvidence: t(2), counterEvidence: t(3) };
-    }
+    };
 
-    // The ranking, best first; scores are in quarter bits.
-    function ranking() {
-      const places = [];
-      for (let place = 0; place < SCHEME_COUNT; ++place) {
-        const r = (i) => m._cyr_rank(place, i);
-        if (r(0) === 0) break;  // the front refused before ranking
-        places.push({ ...describe(r(0)), score: r(1), margin: r(2), events: r(3), cost: r(4), noLetters: r(5), wordScore: r(6), innerCapitals: r(7) });
+    // Gathers what the decision reads and decides; yields after each piece.
+    function* decide(text, method) {
+      m._cyr_window_start();
+      let at = 0;
+      let full = false;
+      while (!full && at < text.length) {
+        const end = pieceEnd(text, at);
+        full = m._cyr_window_feed(put(text.slice(at, end))) === 1;
+        at = end;
+        if (!full && at < text.length) yield 0;
       }
-      const r = (i) => m._cyr_rank(-1, i);
-      return { places, chosen: r(0), rival: r(1), lead: r(2) };
+      const kind = m._cyr_decide(at >= text.length ? 1 : 0, METHODS[method]);
+      const explanation = json(m._cyr_explanation());
+      if (kind !== 0) {
+        const message = refusal(kind);
+        explanation.refusalCaption = message.caption;
+        return { refusal: message, explanation };
+      }
+      return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), explanation };
     }
 
-    // How the scheme was chosen: the sample's counts and the detector's work.
-    function explain(text, detector) {
-      const kind = m._cyr_explain(put(text), detector);
-      const field = (name, i) => [name, m._cyr_sample(i)];
-      const report = {
-        refusal: kind ? refusal(kind) : null,
-        scheme: kind ? null : describe(m._cyr_scheme()),
-        sample: Object.fromEntries([field('start', 0), field('length', 1), field('highBits', 2), field('letters', 3), field('wordEnds', 4)]),
+    // Applies a decision to a text; yields the share done after each piece.
+    function* apply(text, decision) {
+      m._cyr_repair_start(decision.reading, decision.transfer);
+      const whole = wellFormed(text);
+      const decoder = new TextDecoder();
+      const parts = [];
+      const take = (length) => {
+        const bytes = output(length);
+        parts.push(whole ? decoder.decode(bytes, { stream: true }) : bytes.slice());
       };
-      if (detector === DETECTOR_RANKED) report.ranking = ranking();
-      else report.search = orderedSearch();
-      return report;
+      for (let at = 0; at < text.length;) {
+        const end = pieceEnd(text, at);
+        take(m._cyr_repair_feed(put(text.slice(at, end))));
+        at = end;
+        if (at < text.length) yield at / text.length;
+      }
+      take(m._cyr_repair_finish());
+      if (whole) {
+        parts.push(decoder.decode());
+        return parts.join('');
+      }
+      // Lone surrogates came through as bytes, and are read back whole.
+      const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+      parts.reduce((at, p) => (bytes.set(p, at), at + p.length), 0);
+      return decodeUtf8(bytes);
+    }
+
+    // The characters of the mail header block that `text` starts with, or 0.
+    function mailHeaderLength(text) {
+      const start = text.slice(0, pieceEnd(text, 0));
+      const length = m._cyr_mail_header_length(put(start));
+      return length && new TextDecoder().decode(inputBytes(length)).length;
+    }
+
+    // The repair of a text: yields the share done after each piece, and
+    // returns { text, reading, transfer, explanation } or { refusal,
+    // explanation }. A mail message's header block and its body are decided
+    // each on its own (the header by the body where it cannot be decided
+    // alone); `header` then tells how the header was read.
+    function* repair(text, method) {
+      const split = mailHeaderLength(text);
+      if (split > 0) {
+        const body = text.slice(split);
+        const decision = yield* decide(body, method);
+        if (!decision.refusal) {
+          let header = finish(decide(text.slice(0, split), method));
+          if (header.refusal) header = decision;
+          const headerText = finish(apply(text.slice(0, split), header));
+          const bodyText = yield* apply(body, decision);
+          return { text: headerText + bodyText, ...decision, header: { reading: header.reading, transfer: header.transfer } };
+        }
+      }
+      const decision = yield* decide(text, method);
+      if (decision.refusal) return decision;
+      return { text: yield* apply(text, decision), ...decision };
+    }
+
+    // The text of a file's bytes, read as the engine reads files.
+    function readFile(bytes) {
+      const at = m._cyr_input(bytes.length);
+      m.HEAPU8.set(bytes, at);
+      const length = m._cyr_file_text(bytes.length);
+      return { text: decodeUtf8(output(length)), form: FILE_FORMS[m._cyr_file_form()] };
     }
 
     return {
-      decode,
-      explain,
-      helpText: () => string(m._cyr_help_text()),
-      about: () => ({ caption: string(m._cyr_about_caption()), body: string(m._cyr_about_body()) }),
+      readings,
+      uiTexts,
+      repair,
+      readFile,
+      explaining,
+      decode: (text, method = 'decision') => finish(repair(text, method)),
+      explain: (text, method = 'decision') => finish(explaining(text, method)).explanation,
     };
   }
 
-  // Resolves to the engine once the module has compiled.
+  // Resolves to the engine once the module has been made (at once: it is
+  // compiled from the bytes it holds, without waiting for anything).
   function loadEngine(factory) {
-    return factory().then(wrap);
+    return Promise.resolve().then(() => factory().ready).then(wrap);
   }
 
-  const api = { loadEngine, DETECTOR_ORDERED, DETECTOR_RANKED };
+  const api = { loadEngine, METHODS, REFUSALS, FILE_FORMS, PIECE };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.CyrEngine = api;
 })(this);

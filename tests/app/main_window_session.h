@@ -13,16 +13,16 @@ namespace main_window_session {
 // window's destruction posts is taken off the queue too.
 inline void Pump() {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
 }
 
 inline HWND Open() {
-    AppInstance = GetModuleHandleA(nullptr);
-    const HWND window = CreateDialogParamA(AppInstance, "CONVERT_MAIN", nullptr, MainDialogProc, 0);
+    AppInstance = GetModuleHandleW(nullptr);
+    const HWND window = CreateDialogParamW(AppInstance, L"CONVERT_MAIN", nullptr, MainDialogProc, 0);
     Pump();
     return window;
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-TEST(WineSetup, AnsiCodePageIsWindows1251) { EXPECT_EQ(GetACP(), 1251u); }
-
 TEST(Resources, HoldNoAcceleratorTable) {
     EXPECT_EQ(FindResourceA(nullptr, "CONVERT_ACCEL", MAKEINTRESOURCEA(9)), nullptr);  // RT_ACCELERATOR
     EXPECT_EQ(LoadAcceleratorsA(GetModuleHandleA(nullptr), "CONVERT_ACCEL"), nullptr);

@@ -14,6 +14,8 @@ namespace modal_boxes {
 struct Box {
     std::string caption;
     std::string text;  // the first non-empty static text
+    std::wstring wideCaption, wideText;  // the same, read with the Unicode calls
+    LOGFONTW textFont;                   // the font the text is drawn with (the box deletes it)
     HICON icon;        // the icon a message box shows, null if none
 };
 
@@ -42,10 +44,15 @@ private:
         Box& note = *reinterpret_cast<Box*>(box);
         if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
             note.icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-        } else if (note.text.empty()) {
+        } else if (note.wideText.empty()) {
             char text[4096] = {};
             GetWindowTextA(child, text, sizeof text);
             note.text = text;
+            wchar_t wide[4096] = {};
+            GetWindowTextW(child, wide, sizeof wide / sizeof *wide);
+            note.wideText = wide;
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof note.textFont,
+                       &note.textFont);
         }
         return TRUE;
     }
@@ -59,6 +66,9 @@ private:
             char caption[256] = {};
             GetWindowTextA(window, caption, sizeof caption);
             box.caption = caption;
+            wchar_t wideCaption[256] = {};
+            GetWindowTextW(window, wideCaption, sizeof wideCaption / sizeof *wideCaption);
+            box.wideCaption = wideCaption;
             EnumChildWindows(window, NoteChild, reinterpret_cast<LPARAM>(&box));
             current_->boxes_.push_back(box);
             current_->seen_.push_back(window);

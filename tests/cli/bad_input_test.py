@@ -75,6 +75,18 @@ CASES = [
      SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: No space left on device")),
     ("help to a full device: one line", shell('exec "{bin}" --help >/dev/full'),
      None, 2, b"", error_line("standard output: No space left on device")),
+    # Long input from a pipe is held in a scratch file in TMPDIR; a regular FILE is read again instead.
+    ("the scratch file goes to TMPDIR", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'),
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 2, b"",
+     error_line("scratch file: No such file or directory")),
+    ("a regular FILE needs no scratch file", shell('TMPDIR=/nonexistent exec "{bin}" -d "{file}"'),
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"3\tKOI8-R read as Windows-1251\n",
+     lambda err: err == b""),
+    # It would read its own output back and grow the file until the disk is full.
+    ("input file is output file", shell('exec "{bin}" "{file}" >>"{file}"'), SENTENCE.encode("koi8_r"), 2, b"",
+     error_line(": input file is output file")),
+    ("input file is output file, on standard input", shell('exec "{bin}" <"{file}" >>"{file}"'),
+     SENTENCE.encode("koi8_r"), 2, b"", error_line("standard input: input file is output file")),
 ]
 
 
@@ -87,24 +99,25 @@ def run_cases(scratch):
                 f.write(contents)
         command = [a.format(bin=BINARY, file=path) for a in argv]
         result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
-        if result.returncode == status and result.stdout == out and err(result.stderr):
+        untouched = contents is None or open(path, "rb").read() == contents
+        if result.returncode == status and result.stdout == out and err(result.stderr) and untouched:
             continue
         failures += 1
         print(f"FAIL {name}: {command}\n  status {result.returncode} (expected {status})\n"
-              f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:300]!r}")
+              f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:300]!r}\n  file untouched: {untouched}")
     return failures
 
 
 def unreadable_file(scratch):
-    """A file without read permission; the superuser reads any file, so not for it."""
-    if os.geteuid() == 0:
-        print("file without read permission: skipped, running as the superuser")
-        return 0
+    """A file without read permission. The superuser reads any file, so as the
+    superuser the command runs as the unprivileged user "nobody"."""
     path = os.path.join(scratch, "unreadable")
     with open(path, "wb") as f:
         f.write(SENTENCE.encode("koi8_r"))
     os.chmod(path, 0)
-    result = subprocess.run([BINARY, path], capture_output=True, timeout=600)
+    os.chmod(scratch, 0o755)
+    as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if os.geteuid() == 0 else []
+    result = subprocess.run(as_user + [BINARY, path], capture_output=True, timeout=600)
     if result.returncode == 2 and result.stdout == b"" and error_line("Permission denied")(result.stderr):
         return 0
     print(f"FAIL file without read permission: status {result.returncode}, stderr {result.stderr[:300]!r}")

@@ -71,13 +71,16 @@ FILES = {
     # A plain prefix longer than what is kept in memory before the decision.
     "long_prefix": b"plain ascii line\n" * 700_000 + KOI8,
     "long_prefix_utf8": b"plain ascii line\n" * 700_000 + as_utf8(KOI8),
+    "cp866": SENTENCE.encode("cp866").decode("cp1251").encode() + b"\n",
+    "refused": "щфх жщц фхщ цжф".encode(),
+    "utf32be": ("\ufeff" + as_utf8(KOI8).decode() + "😀").encode("utf-32-be"),
 }
 
 CASES = [
     # name, arguments, standard input, exit status, standard output, standard error
     ("KOI8-R file", ["{koi8}"], b"", 0, RIGHT + b"\n", b""),
     ("KOI8-R on standard input, '-'", ["-"], KOI8, 0, RIGHT, b""),
-    ("quoted-printable KOI8-R", [], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("quoted-printable KOI8-R: ASCII input is UTF-8", [], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
     ("CP866 as Windows-1251, --charset cp1251", ["--charset", "cp1251"], CP866, 0, RIGHT, b""),
     ("--charset=cp1251 form", ["--charset=cp1251"], CP866, 0, RIGHT, b""),
     ("-c cp1251 cluster form", ["-ccp1251"], CP866, 0, RIGHT, b""),
@@ -88,19 +91,22 @@ CASES = [
     ("UTF-8: a foreign character breaks an escape", ["-c", "utf-8"],
      as_utf8(KOI8) + b" =E" + "✓".encode() + b"0", 0, SENTENCE.encode() + b" =E" + "✓".encode() + b"0", b""),
     ("default cp1251: not UTF-8", [], KOI8 + b"\n", 0, RIGHT + b"\n", b""),
-    ("default cp1251: ASCII only, escapes give the high bytes", [], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("quoted-printable KOI8-R, --charset=cp1251: escapes give the high bytes", ["-c", "cp1251"],
+     quoted_printable(KOI8), 0, RIGHT, b""),
     ("interior NUL bytes are kept", [], KOI8[:20] + b"\0" + KOI8[20:] + b"\0", 0, RIGHT[:20] + b"\0" + RIGHT[20:] + b"\0", b""),
     ("longer than 32767 bytes, decoded whole", ["{big}"], b"", 0, BIG.decode("koi8_r").encode("cp1251"), b""),
     ("plain prefix held in a scratch file", ["{long_prefix}"], b"", 0, FILES["long_prefix"][:-len(KOI8)] + RIGHT, b""),
     ("plain prefix in a scratch file, then UTF-8", ["{long_prefix_utf8}"], b"", 0,
      FILES["long_prefix"][:-len(KOI8)] + SENTENCE.encode(), b""),
-    ("a sample stretched past 8 bytes a letter is refused, however long", [], b"\xe0" + b" x" * 3000 + KOI8 * 4, 1,
-     b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
+    ("a sample stretched past 8 bytes a letter is refused, however long", ["-m", "ordered"],
+     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
+    ("the default refusal of 8-bit text says no scheme was found, not that the 8th bit was lost", [],
+     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "Не удается определить схему")),
     ("--detect", ["--detect"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
     ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"7\tCP866 read as Windows-1251\n", b""),
     ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
     ("--scheme=4 leaves the bytes", ["--scheme=4"], KOI8, 0, KOI8, b""),
-    ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
     ("--scheme on an empty text", ["--sch", "3"], b"", 0, b"", b""),
     ("--explain", ["--explain"], KOI8, 0, RIGHT,
      contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: scheme 3, KOI8-R read as Windows-1251\n")),
@@ -137,10 +143,118 @@ CASES = [
     ("--scheme without its value", ["--scheme"], KOI8, 2, b"", one_line("cyrdecode: option '--scheme' requires")),
     ("--charset unknown", ["-c", "latin1"], KOI8, 2, b"", one_line("cyrdecode: invalid charset 'latin1'")),
     ("--detect with --scheme", ["-d", "-s", "3"], KOI8, 2, b"", one_line("cyrdecode: --detect and --scheme")),
-    ("two files", ["{koi8}", "{koi8}"], b"", 2, b"", one_line("cyrdecode: extra operand")),
-    ("--help", ["--help"], b"", 0, lambda out: out.startswith(b"Usage: cyrdecode [OPTION]... [FILE]\n"), b""),
+    ("--help", ["--help"], b"", 0, lambda out: out.startswith(b"Usage: cyrdecode [OPTION]... [FILE]...\n"), b""),
+    ("--in-place without a FILE", ["-i"], KOI8, 2, b"", one_line("cyrdecode: --in-place needs a FILE")),
+    ("--in-place of standard input", ["-i", "-"], KOI8, 2, b"", one_line("cyrdecode: --in-place cannot replace")),
+    ("--detect with --in-place", ["-d", "-i", "{koi8}"], b"", 2, b"", one_line("cyrdecode: --detect and --in-place")),
+    ("--in-place= with an empty suffix", ["--in-place=", "{koi8}"], b"", 2, b"", one_line("cyrdecode: the suffix")),
     ("--version", ["-V"], b"", 0, lambda out: out.startswith(b"cyrdecode 1.0.0\n"), b""),
 ]
+
+# Many files: each decided on its own, results one after another, the worst status.
+MANY_FILES_CASES = [
+    ("two files, both decoded", ["{koi8}", "{cp866}"], b"", 0, RIGHT + b"\n" + SENTENCE.encode() + b"\n", b""),
+    ("a refused file does not stop the next", ["{refused}", "{koi8}"], b"", 1, RIGHT + b"\n",
+     all_of(lambda err: err.startswith(b"cyrdecode: "), contains("refused: refused\n" + CAPTION_REFUSED))),
+    ("a missing file does not stop the next; the worst status", ["{missing}", "{refused}", "{koi8}"], b"", 2,
+     RIGHT + b"\n", contains("No such file or directory\n", ": refused\n", CAPTION_REFUSED)),
+    ("standard input among files", ["{koi8}", "-", "{cp866}"], KOI8, 0,
+     RIGHT + b"\n" + RIGHT + SENTENCE.encode() + b"\n", b""),
+    ("a refusal of standard input among files names it", ["{koi8}", "-"], "щфх жщц".encode(), 1, RIGHT + b"\n",
+     contains("cyrdecode: standard input: refused\n" + CAPTION_REFUSED)),
+    ("--detect names each file", ["-d", "{koi8}", "{cp866}", "{refused}"], b"", 1,
+     "{koi8}\t3\tKOI8-R read as Windows-1251\n{cp866}\t7\tCP866 read as Windows-1251\n", contains(": refused\n")),
+    ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+]
+
+# The default charset rule decides on the whole input, wherever a stray byte sits.
+WINDOWS_1251_HINT = b"cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n"
+UTF8_LINES = (as_utf8(KOI8) + b"\n") * 20_000  # about 3 MiB of valid UTF-8
+
+
+def stray_at(offset, data=UTF8_LINES):
+    return data[:offset] + b"\xe0" + data[offset:]
+
+
+def read_as_cp1251(err):
+    return err.startswith(CAPTION_REFUSED.encode()) and err.endswith(WINDOWS_1251_HINT)
+
+
+STRAY_CHARACTER = len(LETTER.encode()[:100].decode())  # the character before which byte 100 sits
+
+CHARSET_CASES = [
+    ("valid UTF-8 of 3 MiB", [], UTF8_LINES, 0, (SENTENCE + "\n").encode() * 20_000, b""),
+] + [
+    (f"a stray byte at {offset} from {where}", args, stdin, 1, b"", read_as_cp1251)
+    for offset in (0, 900 << 10, 2 << 20, len(UTF8_LINES) - 1)
+    for where, args, stdin in (("a file", ["{stray%d}" % offset], b""), ("a pipe", [], stray_at(offset)))
+] + [
+    # A right UTF-8 letter with one stray byte is UTF-8 shown as Windows-1251, and comes out as UTF-8.
+    ("a right UTF-8 letter with one stray byte comes back as UTF-8, but around that byte", [],
+     LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
+     lambda out: out.startswith(LETTER.encode()[:100]) and out.endswith(LETTER.encode()[102:]) and
+     len(out) < len(LETTER.encode()) + 8, b""),
+    ("the same under --charset=cp1251 comes out as Windows-1251", ["-c", "cp1251"],
+     LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
+     lambda out: out.startswith(LETTER[:STRAY_CHARACTER].encode("cp1251")) and
+     out.endswith(LETTER[STRAY_CHARACTER + 1:].encode("cp1251")) and len(out) < len(LETTER) + 4, b""),
+    ("a stray byte at 11 MiB of a pipe, past what memory holds", [], stray_at(11 << 20, UTF8_LINES * 5), 1, b"",
+     read_as_cp1251),
+    ("UTF-8 whose last character is cut off: kept as it is", [], as_utf8(KOI8) + "д".encode()[:1], 0,
+     SENTENCE.encode() + "д".encode()[:1], b""),
+    ("a cut-off character after nothing but ASCII is Windows-1251", [], b"Hello \xd0", 1, b"", read_as_cp1251),
+    ("an invalid UTF-8 prefix at the end is not a cut-off character", [], as_utf8(KOI8) + b"\xe0\x41", 1, b"",
+     read_as_cp1251),
+    ("UTF-16LE with its mark", [], "\ufeff".encode("utf-16-le") + as_utf8(KOI8).decode().encode("utf-16-le"), 0,
+     SENTENCE.encode(), b""),
+    ("UTF-16BE with its mark", [], "\ufeff".encode("utf-16-be") + as_utf8(KOI8).decode().encode("utf-16-be"), 0,
+     SENTENCE.encode(), b""),
+    ("UTF-32LE with its mark", [], "\ufeff".encode("utf-32-le") + as_utf8(KOI8).decode().encode("utf-32-le"), 0,
+     SENTENCE.encode(), b""),
+    ("UTF-32BE with its mark, from a file", ["{utf32be}"], b"", 0, SENTENCE.encode() + "😀".encode(), b""),
+    ("UTF-16 surrogate pair", [], "\ufeff😀 ".encode("utf-16-le") + as_utf8(KOI8).decode().encode("utf-16-le"), 0,
+     "😀 ".encode() + SENTENCE.encode(), b""),
+    ("UTF-16 with a lone surrogate", [], b"\xff\xfe" + "ab".encode("utf-16-le") + b"\x00\xd8" + "c".encode("utf-16-le"),
+     2, b"", b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
+    ("UTF-16 of an odd length", [], b"\xfe\xff" + "ab".encode("utf-16-be") + b"\x00", 2, b"",
+     b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
+    ("UTF-16 read byte for byte under --charset=cp1251", ["-c", "cp1251", "-d"],
+     b"\xff\xfe" + SENTENCE.encode("cp1251"), 0, b"4\talready Windows-1251, unchanged\n", b""),
+]
+
+# The default decision with the readings beyond the seventeen schemes.
+UTF8_AS_CP1251 = SENTENCE.encode().decode("cp1251").encode()  # what a UTF-8 letter looks like shown as Windows-1251
+READING_CASES = [
+    ("UTF-8 shown as Windows-1251, repaired by default", [], UTF8_AS_CP1251, 0, SENTENCE.encode(), b""),
+    ("--detect names a reading beyond the schemes", ["-d"], UTF8_AS_CP1251, 0,
+     b"utf8-as-cp1251\tUTF-8 shown as Windows-1251\n", b""),
+    ("--scheme takes a reading's name", ["--scheme=utf8-as-cp1251"], UTF8_AS_CP1251, 0, SENTENCE.encode(), b""),
+    ("--scheme of an unknown name", ["-s", "utf8-as-nothing"], UTF8_AS_CP1251, 2, b"",
+     one_line("cyrdecode: invalid scheme 'utf8-as-nothing'")),
+    ("--method=ordered alone refuses it", ["-m", "ordered"], UTF8_AS_CP1251, 1, b"", refusal(CAPTION_REFUSED, "")),
+    ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+    ("--charset=cp1251: a repair beyond the schemes comes out as Windows-1251", ["-c", "cp1251"], SENTENCE.encode(), 0,
+     RIGHT, b""),
+    ("--explain shows the readings and the rule that decided", ["-e"], UTF8_AS_CP1251, 0, SENTENCE.encode(),
+     contains("reading utf8-as-cp1251 (UTF-8 shown as Windows-1251): score ", "decision: ",
+              "result: reading utf8-as-cp1251, UTF-8 shown as Windows-1251\n")),
+]
+
+# A character that is not plain ASCII ("=", or one Windows-1251 lacks) far
+# ahead of the Russian, more than the decision window's length: the window
+# starts again where the letters are.
+LATE_RUSSIAN = "Hello ✓ ".encode() + b"word " * 5000 + as_utf8(KOI8)
+LATE_CASES = [
+    (f"Russian far behind a character that opens the decision window, --method={method}", ["-m", method],
+     LATE_RUSSIAN, 0, "Hello ✓ ".encode() + b"word " * 5000 + SENTENCE.encode(), b"")
+    for method in ("decision", "ordered", "ranked")
+] + [
+    # The same with an "=" on the first line, in the Windows program's own terms (25 KB, well within its buffer).
+    ("Russian far behind an '=', Windows-1251, --method=ordered", ["-c", "cp1251", "-m", "ordered"],
+     b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
+]
+
+ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES
 
 
 def check(expected, actual):
@@ -154,15 +268,21 @@ def run_cases(scratch):
             f.write(data)
     paths["missing"] = os.path.join(scratch, "no such file")
     paths["dir"] = scratch
+    for offset in (0, 900 << 10, 2 << 20, len(UTF8_LINES) - 1):
+        paths[f"stray{offset}"] = os.path.join(scratch, f"stray{offset}")
+        with open(paths[f"stray{offset}"], "wb") as f:
+            f.write(stray_at(offset))
     failures = 0
-    for name, args, stdin, status, out, err in CASES:
+    for name, args, stdin, status, out, err in ALL_CASES:
         argv = [BINARY] + [a.format(**paths) for a in args]
+        if isinstance(out, str):
+            out = out.format(**paths).encode()
         result = subprocess.run(argv, input=stdin, capture_output=True, timeout=120)
-        if result.returncode == status and check(out, result.stdout) and check(err, result.stderr):
-            continue
-        failures += 1
-        print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
-              f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
+        passed = result.returncode == status and check(out, result.stdout) and check(err, result.stderr)
+        if not passed:
+            failures += 1
+            print(f"FAIL {name}: {argv[1:]}\n  status {result.returncode} (expected {status})\n"
+                  f"  stdout {result.stdout[:200]!r}\n  stderr {result.stderr[:400]!r}")
     return failures, paths
 
 
@@ -188,7 +308,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         failures, paths = run_cases(scratch)
         failures += run_stream_cases(paths)
-    total = len(CASES) + 2
+    total = len(ALL_CASES) + 2
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 

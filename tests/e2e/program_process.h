@@ -21,42 +21,52 @@ inline std::string ProgramPath() {
     return program;
 }
 
+// A window's text, asked with SendMessageTimeout: GetWindowText would not ask
+// another process's window.
+inline void AskText(HWND window, char* text, std::size_t room, DWORD_PTR* length) {
+    SendMessageTimeoutA(window, WM_GETTEXT, room, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, length);
+}
+inline void AskText(HWND window, wchar_t* text, std::size_t room, DWORD_PTR* length) {
+    SendMessageTimeoutW(window, WM_GETTEXT, room, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, length);
+}
+
+template <class Char>
 struct WindowSearch {
     DWORD processId;
-    std::string caption;
+    std::basic_string<Char> caption;
     HWND found;
 };
 
-inline BOOL CALLBACK MatchWindow(HWND window, LPARAM search) {
-    auto& s = *reinterpret_cast<WindowSearch*>(search);
+template <class Char>
+BOOL CALLBACK MatchWindow(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<WindowSearch<Char>*>(search);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     if (processId != s.processId || !IsWindowVisible(window)) return TRUE;
-    char caption[256] = {};
-    // GetWindowTextA would not ask another process's window.
+    Char caption[256] = {};
     DWORD_PTR length = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption), SMTO_ABORTIFHUNG, 5000,
-                        &length);
+    AskText(window, caption, sizeof caption / sizeof *caption, &length);
     if (s.caption != caption) return TRUE;
     s.found = window;
     return FALSE;
 }
 
-// The process's visible top-level window with this caption, null if none.
-inline HWND FindWindowOf(DWORD processId, const std::string& caption) {
-    WindowSearch search{processId, caption, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Waits for the window to come up; null if it has not after 20 seconds.
-inline HWND AwaitWindow(DWORD processId, const std::string& caption) {
+// The process's visible top-level window with this caption, null if none;
+// waiting for it to come up, null if it has not after 20 seconds. The caption
+// is read in the ANSI code page (a std::string) or in UTF-16 (a std::wstring).
+template <class Char>
+HWND AwaitWindowWithCaption(DWORD processId, const std::basic_string<Char>& caption) {
     for (int i = 0; i < 1000; ++i) {
-        if (const HWND window = FindWindowOf(processId, caption)) return window;
+        WindowSearch<Char> search{processId, caption, nullptr};
+        EnumWindows(MatchWindow<Char>, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
         Sleep(20);
     }
     return nullptr;
 }
+
+inline HWND AwaitWindow(DWORD processId, const std::string& caption) { return AwaitWindowWithCaption(processId, caption); }
+inline HWND AwaitWindow(DWORD processId, const std::wstring& caption) { return AwaitWindowWithCaption(processId, caption); }
 
 // Starts CyrDecoder.exe without arguments; false if it could not be started.
 inline bool Launch(PROCESS_INFORMATION& process) {
@@ -115,9 +125,12 @@ inline void CopyHelpSample(HWND help) {
     for (int i = 0; i < 4; ++i) start = text.find("\r\n\r\n", start) + 4;
     const std::size_t end = text.find("\r\n\r\n", start);
     const HWND helpEdit = GetDlgItem(help, IDC_HELP_TEXT);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(helpEdit, EM_SETSEL, start, end, SMTO_ABORTIFHUNG, 5000, &result);
-    SendMessageTimeoutA(helpEdit, WM_COPY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    // Posted, so that they come after the empty selection that a window just
+    // opened posts to itself; then the copy is awaited.
+    const DWORD copies = GetClipboardSequenceNumber();
+    PostMessageA(helpEdit, EM_SETSEL, start, end);
+    PostMessageA(helpEdit, WM_COPY, 0, 0);
+    for (int i = 0; i < 1000 && GetClipboardSequenceNumber() == copies; ++i) Sleep(20);
 }
 
 // What another process's control holds.

@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <string>
 
-#include "codepage.h"
 #include "program_process.h"
 #include "resource_ids.h"
 
 namespace {
 
-constexpr auto MAIN_CAPTION = cyr::Cp1251("Декодер почты в неверной кодировке");
-constexpr auto HELP_CAPTION = cyr::Cp1251("Как пользоваться программой");
+// Read in UTF-16, so that the windows are found under any display language.
+const std::wstring MAIN_CAPTION = L"Декодер почты в неверной кодировке";
+const std::wstring HELP_CAPTION = L"Как пользоваться программой";
 
 }  // namespace
 
@@ -26,10 +26,10 @@ int main() {
     if (!program_process::Launch(process)) return 1;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    const HWND mainWindow = program_process::AwaitWindow(process.dwProcessId, MAIN_CAPTION.c_str());
+    const HWND mainWindow = program_process::AwaitWindow(process.dwProcessId, MAIN_CAPTION);
     if (!mainWindow) return 1;
     program_process::Command(mainWindow, IDM_HOWTO);
-    const HWND help = program_process::AwaitWindow(process.dwProcessId, HELP_CAPTION.c_str());
+    const HWND help = program_process::AwaitWindow(process.dwProcessId, HELP_CAPTION);
     if (!help) return 1;
 
     program_process::CopyHelpSample(help);

@@ -1,5 +1,6 @@
 // Sets the program up for a picture: starts the CyrDecoder.exe beside this
-// driver, pastes the bytes of FILE through the clipboard, decodes them, and
+// driver, pastes the bytes of FILE through the clipboard as a mail program
+// shows them when it takes them for Windows-1251, decodes them, and
 // prints the main window's rectangle as WIDTHxHEIGHT+X+Y. With --close it
 // closes the running program instead.
 //   show_letter FILE | show_letter --close
@@ -33,15 +34,17 @@ HWND AwaitMainWindow() {
     return nullptr;
 }
 
+// As CF_UNICODETEXT, so that the picture is the same under any display language.
 bool PutOnClipboard(const std::string& bytes) {
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    const int units = MultiByteToWideChar(1251, 0, bytes.c_str(), -1, nullptr, 0);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, units * sizeof(wchar_t));
     if (!memory) return false;
-    std::memcpy(GlobalLock(memory), bytes.c_str(), bytes.size() + 1);
+    MultiByteToWideChar(1251, 0, bytes.c_str(), -1, static_cast<wchar_t*>(GlobalLock(memory)), units);
     GlobalUnlock(memory);
     const HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     if (!OpenClipboard(owner)) return false;
     EmptyClipboard();
-    const bool put = SetClipboardData(CF_TEXT, memory) != nullptr;
+    const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
     CloseClipboard();
     return put;
 }

@@ -1,62 +1,99 @@
-// The command's decision on input of any length: what its detection sink keeps
-// of the working text, fed in pieces cut anywhere, must decide as the whole
-// working text does, under both detectors. The input is read as Windows-1251,
-// and also as UTF-8 when it is valid UTF-8.
+// The command's decision and repair on input of any length: the decision
+// window, fed the text in pieces cut anywhere as the command reads it, must
+// decide as when it takes the text at once (and as the whole text does, when
+// the window holds all of it) under every method, and the repair streamed in
+// pieces must give the whole text's repair. The input is read as
+// Windows-1251 (converted to UTF-8 piece by piece) and as UTF-8 as it is; on
+// Windows-1251 bytes a scheme's repair is also made the Decode command's way,
+// as the command makes it, and must give the same text.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "check.h"
-#include "decode.h"
-#include "detection.h"
+#include "cp1251_utf8.h"
+#include "escapes.h"
 #include "random.h"
-#include "rank.h"
-#include "working_stream.h"
+#include "recode.h"
+#include "repair.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-using cyr::cli::Charset;
 
-bool SameOutcome(cyr::DecodeOutcome a, cyr::DecodeOutcome b) {
-    return a.refusal == b.refusal && (a.refusal != cyr::Refusal::None || a.scheme == b.scheme);
+bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
+    return a.refusal == b.refusal && (a.refusal != cyr::Refusal::None || (a.reading == b.reading && a.transfer == b.transfer));
 }
 
-// The whole working text, a character Windows-1251 lacks as one separator.
-struct WholeText final : cyr::cli::WorkingSink {
-    void Working(unsigned char* bytes, std::size_t length) override { text.insert(text.end(), bytes, bytes + length); }
-    void Foreign(const unsigned char*, std::size_t) override { text.push_back(' '); }
-    Bytes text;
-};
+std::size_t PieceAt(std::size_t left, fuzz::InputRandom& random) {
+    return random.Below(4) == 0 ? left : 1 + random.Below(left < 16 ? left : left / 2);
+}
 
-// Feeds the input as the command does, until the sink holds enough.
-bool FeedUntilDone(Charset charset, const Bytes& in, cyr::cli::DetectionSink& sink, fuzz::InputRandom& random) {
-    cyr::cli::WorkingStream stream(charset);
-    for (std::size_t at = 0; at < in.size() && !sink.done;) {
-        const std::size_t left = in.size() - at;
-        const std::size_t piece = random.Below(4) == 0 ? left : 1 + random.Below(left < 16 ? left : left / 2);
-        if (!stream.Feed(in.data() + at, piece, sink)) return false;
-        at += piece;
+// The text as the command hands it to the engine, in the pieces it reads.
+std::vector<Bytes> Pieces(const Bytes& in, bool cp1251, fuzz::InputRandom& random) {
+    std::vector<Bytes> pieces;
+    for (std::size_t at = 0; at < in.size();) {
+        const std::size_t n = PieceAt(in.size() - at, random);
+        Bytes piece(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + n));
+        if (cp1251) {
+            Bytes utf8(n * cyr::UTF8_PER_CP1251);
+            utf8.resize(cyr::Cp1251ToUtf8(piece.data(), n, utf8.data()));
+            piece.swap(utf8);
+        }
+        pieces.push_back(piece);
+        at += n;
     }
-    return sink.done || stream.Finish(sink);
+    return pieces;
 }
 
-void CheckDecision(Charset charset, const Bytes& in, fuzz::InputRandom& random) {
-    WholeText whole;
-    cyr::cli::WorkingStream reader(charset);
-    if (!reader.Feed(in.data(), in.size(), whole) || !reader.Finish(whole)) return;
-    whole.text.push_back(0);
-    const cyr::DecodeOutcome expected = cyr::ChooseScheme(whole.text.data(), whole.text.size());
-    const cyr::DecodeOutcome expectedRanked = cyr::ChooseSchemeRanked(whole.text.data(), whole.text.size());
+// Escapes of high-bit bytes undone, the scheme's byte map applied, and the
+// result in UTF-8.
+Bytes ByteRepair(const Bytes& in, const cyr::RepairOutcome& outcome) {
+    Bytes work(in.size() + 2);
+    cyr::EscapeState escapes{};
+    std::size_t length = cyr::UndoEscapes(escapes, in.data(), in.size(), work.data());
+    length += cyr::FlushEscapes(escapes, work.data() + length);
+    cyr::ApplyScheme(work.data(), length, cyr::READINGS[outcome.reading].scheme);
+    Bytes utf8(length * cyr::UTF8_PER_CP1251);
+    utf8.resize(cyr::Cp1251ToUtf8(work.data(), length, utf8.data()));
+    return utf8;
+}
 
-    for (const cyr::cli::Method method : {cyr::cli::Method::Ordered, cyr::cli::Method::Ranked}) {
-        const auto sink = std::make_unique<cyr::cli::DetectionSink>();
-        FUZZ_CHECK(FeedUntilDone(charset, in, *sink, random));
-        const cyr::DecodeOutcome outcome = cyr::cli::Decide(*sink, true, method, nullptr, nullptr);
-        FUZZ_CHECK(sink->length <= cyr::cli::DETECTION_REACH + 1);
-        FUZZ_CHECK(sink->dropped + sink->length <= whole.text.size());
-        FUZZ_CHECK(SameOutcome(outcome, method == cyr::cli::Method::Ordered ? expected : expectedRanked));
+void CheckDecision(const Bytes& in, bool cp1251, fuzz::InputRandom& random) {
+    Bytes whole;
+    for (const Bytes& piece : Pieces(in, cp1251, random)) whole.insert(whole.end(), piece.begin(), piece.end());
+    for (const cyr::Method method : {cyr::Method::Decision, cyr::Method::Ordered, cyr::Method::Ranked}) {
+        // The window takes the whole text at once, as the reference. (A full
+        // window does not always decide as the whole text would: see the
+        // command-line tests' known failures.)
+        const auto reference = std::make_unique<cyr::DecisionWindow>();
+        const bool referenceFull = reference->Feed(whole.data(), whole.size());
+        const cyr::RepairOutcome expected = cyr::Decide(*reference, !referenceFull, method);
+        if (!referenceFull) FUZZ_CHECK(SameOutcome(expected, cyr::DecideText(whole.data(), whole.size(), true, method)));
+        const auto window = std::make_unique<cyr::DecisionWindow>();
+        bool full = false;
+        for (const Bytes& piece : Pieces(in, cp1251, random))
+            if (!full) full = window->Feed(piece.data(), piece.size());
+        FUZZ_CHECK(full == referenceFull);
+        const cyr::RepairOutcome outcome = cyr::Decide(*window, !full, method);
+        FUZZ_CHECK(SameOutcome(outcome, expected));
+        if (outcome.refusal != cyr::Refusal::None) continue;
+
+        Bytes repaired(cyr::RepairRoom(whole.size()));
+        repaired.resize(cyr::RepairText(outcome, whole.data(), whole.size(), repaired.data()));
+        cyr::RepairStream stream(outcome);
+        Bytes streamed;
+        for (const Bytes& piece : Pieces(in, cp1251, random)) {
+            const std::size_t at = streamed.size();
+            streamed.resize(at + cyr::RepairRoom(piece.size()));
+            streamed.resize(at + stream.Feed(piece.data(), piece.size(), streamed.data() + at));
+        }
+        const std::size_t at = streamed.size();
+        streamed.resize(at + cyr::RepairRoom(0));
+        streamed.resize(at + stream.Finish(streamed.data() + at));
+        FUZZ_CHECK(streamed == repaired);
+        if (cp1251 && cyr::AppliesInPlace(outcome)) FUZZ_CHECK(ByteRepair(in, outcome) == repaired);
     }
 }
 
@@ -65,14 +102,14 @@ void CheckDecision(Charset charset, const Bytes& in, fuzz::InputRandom& random) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::InputRandom random(data, size);
     Bytes in(data, data + size);
-    CheckDecision(Charset::Cp1251, in, random);
-    CheckDecision(Charset::Utf8, in, random);
+    CheckDecision(in, true, random);
+    CheckDecision(in, false, random);
 
-    // Now and then the same bytes, repeated past the stretch the sink keeps.
+    // Now and then the same bytes, repeated past what the window holds.
     if (size > 0 && random.Below(16) == 0) {
-        while (in.size() <= 2 * cyr::cli::DETECTION_REACH) in.insert(in.end(), data, data + size);
-        CheckDecision(Charset::Cp1251, in, random);
-        CheckDecision(Charset::Utf8, in, random);
+        while (in.size() <= 2 * cyr::WINDOW_TOKENS) in.insert(in.end(), data, data + size);
+        CheckDecision(in, true, random);
+        CheckDecision(in, false, random);
     }
     return 0;
 }

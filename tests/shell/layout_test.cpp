@@ -62,6 +62,15 @@ TEST_P(MeasureClipboard, Case) {
     EXPECT_EQ(text.length, c.length);
 }
 
+// CF_UNICODETEXT is measured in UTF-16 units by the same rule.
+TEST_P(MeasureClipboard, SameInUtf16Units) {
+    const ClipboardCase& c = GetParam();
+    const std::u16string units(c.data.begin(), c.data.end());
+    const cyr::ClipboardText text = cyr::MeasureClipboardText(units.data(), units.size(), c.capacity);
+    EXPECT_EQ(text.fit, c.fit);
+    EXPECT_EQ(text.length, c.length);
+}
+
 using std::string_literals::operator""s;
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeasureClipboard,

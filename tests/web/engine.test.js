@@ -1,198 +1,252 @@
-// The engine's WebAssembly build under node: the decode table, the refusals,
-// Unicode carried through, and the texts the page shows.
+// The engine's WebAssembly build under node, through the functions the page's
+// worker calls: every reading, the mail transfer encodings, the refusals, a
+// file's bytes, text kept whole through the pieces, and the texts the page shows.
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
-const { garble, encode, quotedPrintable, loadEngine } = require('./support.js');
+const {
+  LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine,
+} = require('./support.js');
 
-const DETECTOR_ORDERED = 0;
-const DETECTOR_RANKED = 1;
-const DETECTORS = [['ordered', DETECTOR_ORDERED], ['ranked', DETECTOR_RANKED]];
+const METHODS = ['decision', 'ordered', 'ranked'];
+const nameOf = (engine, result) => engine.readings[result.reading].name;
 
-const LETTER = 'Здравствуйте, Иван Петрович! Спасибо за ваше письмо. ' +
-  'Завтра я пришлю вам все документы, которые вы просили, и позвоню после обеда.';
-const SENTENCE = 'Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.';
-
-const DECODED = [
-  { name: 'KOI8-R read as Windows-1251', input: garble(LETTER, 'koi8-r'), scheme: 3, output: LETTER },
-  { name: 'quoted-printable KOI8-R', input: quotedPrintable(LETTER, 'koi8-r'), scheme: 3, output: LETTER },
-  {
-    name: 'quoted-printable with lower-case digits and escapes below =80 kept',
-    input: quotedPrintable(LETTER, 'koi8-r').toLowerCase() + ' x=3Dy=20=\r\n',
-    scheme: 3,
-    output: LETTER + ' x=3Dy=20=\r\n',
-  },
-  { name: 'CP866 read as Windows-1251 (the help sample)', input: garble(SENTENCE, 'ibm866'), scheme: 7, output: SENTENCE },
-  { name: 'ISO-8859-5 read as Windows-1251', input: garble(LETTER, 'iso-8859-5'), scheme: 12, output: LETTER },
-  { name: 'already Windows-1251', input: LETTER, scheme: 4, output: LETTER },
-  {
-    name: 'quoted-printable Windows-1251 with a soft line break and a cut escape',
-    input: 'Re: ' + quotedPrintable('спасибо за ваше письмо', 'windows-1251') + ' =3D soft=\r\nbreak =E',
-    scheme: 4,
-    output: 'Re: спасибо за ваше письмо =3D soft=\r\nbreak =E',
-  },
-  {
-    name: 'characters outside Windows-1251 pass through and separate words',
-    input: garble('Спасибо за ваше письмо', 'koi8-r').replace(/ /g, '\u2603') + ' 😀 ä 中 \u001a',
-    scheme: 3,
-    output: 'Спасибо\u2603за\u2603ваше\u2603письмо 😀 ä 中 \u001a',
-  },
-  {
-    name: 'a text longer than the Windows edit box holds',
-    input: garble((LETTER + '\n').repeat(300), 'koi8-r'),
-    scheme: 3,
-    output: (LETTER + '\n').repeat(300),
-  },
-];
-
-// Each refusal, with the input that gives it under the ordered search and
-// under the ranking where the two differ.
 const REFUSED = [
-  { name: 'empty text', input: [''], kind: 'empty-text', caption: 'Отсутствует текст', opening: 'Текст для расшифровки отсутствует.' },
+  { name: 'an empty text', input: '', kind: 'empty-text', caption: 'Отсутствует текст', opening: 'Текст для расшифровки отсутствует.' },
   {
     name: 'no Russian letters',
-    input: ['Hello, this is plain English with =3D and =20 escapes.'],
+    input: 'Hello, this is plain English with =3D and =20 escapes.',
     kind: 'too-few-letters',
     caption: 'Не удается выполнить расшифровку',
     opening: 'В введенном вами тексте русских букв нет или почти нет',
-  },
-  {
-    name: 'letters under an eighth of the sample',
-    input: ['щфх' + '.'.repeat(21)],
-    kind: 'too-few-letters',
-    caption: 'Не удается выполнить расшифровку',
-    opening: 'В введенном вами тексте русских букв нет или почти нет',
-  },
-  {
-    name: 'quoted-printable nonsense words',
-    input: [quotedPrintable('щфх жщц фхщ цжф', 'windows-1251')],
-    kind: 'no-scheme-found',
-    caption: 'Не удается выполнить расшифровку',
-    opening: 'Не удается определить схему перекодировки. Возможно,',
   },
   {
     name: 'nonsense words',
-    input: ['щфх жщц фхщ цжф'],
+    input: 'щфх жщц фхщ цжф',
     kind: 'no-scheme-found',
     caption: 'Не удается выполнить расшифровку',
     opening: 'Не удается определить схему перекодировки. Возможно,',
-  },
-  {
-    name: 'too little evidence',
-    input: ['щфх жщц фхщ', garble('те же', 'koi8-r')],
-    kind: 'too-little-evidence',
-    caption: 'Не удается выполнить расшифровку',
-    opening: 'Не удается определить схему перекодировки, поскольку',
   },
 ];
 
 test('the WebAssembly engine', async (t) => {
   const engine = await loadEngine();
+  const garbled = garbleAll(KINDS.map(([kind]) => [LETTER, kind]));
 
-  for (const [detectorName, detector] of DETECTORS) {
-    for (const c of DECODED) {
-      await t.test(`decodes ${c.name} (${detectorName})`, () => {
-        const result = engine.decode(c.input, detector);
-        assert.equal(result.refusal, undefined, result.refusal && result.refusal.caption);
-        assert.equal(result.scheme.number, c.scheme);
-        assert.equal(result.text, c.output);
-      });
-    }
+  for (const [i, [kind, reading]] of KINDS.entries()) {
+    await t.test(`repairs ${kind} with the default decision`, () => {
+      const result = engine.decode(garbled[i]);
+      assert.equal(result.refusal, undefined, result.refusal && result.refusal.caption);
+      assert.equal(result.text, LETTER);
+      assert.equal(nameOf(engine, result), reading);
+    });
+  }
 
-    for (const c of REFUSED) {
-      await t.test(`refuses ${c.name} (${detectorName})`, () => {
-        const { refusal } = engine.decode(c.input[detector] ?? c.input[0], detector);
+  for (const [kind, name, output] of TRANSFER_KINDS) {
+    await t.test(`undoes ${name}`, () => {
+      const result = engine.decode(garble(LETTER, kind));
+      assert.equal(result.text, output);
+      assert.ok(result.transfer & 4, 'encoded-words undone');
+    });
+  }
+
+  await t.test('undoes a KOI8-R quoted-printable body with soft line breaks', () => {
+    const body = `${LETTER}\r\n${LETTER} ${LETTER}\r\n`;
+    const input = garble(body, 'qp-koi8-r');
+    assert.match(input, /=\r?\n/, 'the body has soft line breaks');
+    const result = engine.decode(input);
+    assert.equal(result.text, body);
+    assert.equal(nameOf(engine, result), '3');
+  });
+
+  await t.test('keeps the ordered search and the ranking as methods of their own', () => {
+    const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
+    for (const method of METHODS) assert.equal(engine.decode(koi8, method).text, LETTER, method);
+    // The ordered search knows only the seventeen schemes.
+    assert.equal(engine.decode(garble(LETTER, 'utf-8-as-cp1252'), 'ordered').refusal.kind, 'too-few-letters');
+  });
+
+  for (const c of REFUSED) {
+    for (const method of METHODS) {
+      await t.test(`refuses ${c.name} (${method})`, () => {
+        const { refusal } = engine.decode(c.input, method);
         assert.equal(refusal.kind, c.kind);
         assert.equal(refusal.caption, c.caption);
         assert.ok(refusal.text.startsWith(c.opening), refusal.text);
-        assert.ok(refusal.text.includes('\r\n\r\n'));
       });
     }
   }
 
-  await t.test('explains the ordered search', () => {
-    const report = engine.explain(garble(LETTER, 'koi8-r'), DETECTOR_ORDERED);
-    assert.equal(report.refusal, null);
-    assert.equal(report.scheme.number, 3);
-    const { schemes } = report.search;
-    assert.match(schemes[2].verdict, /^tier-/);
-    assert.notEqual(schemes[0].verdict, 'not-tried');
-    assert.ok(schemes.slice(3).every((s) => s.verdict === 'not-tried'));
-    assert.equal(report.sample.start, 0);
-    assert.ok(report.sample.highBits > 0 && report.sample.highBits <= 128);
+  await t.test('keeps text that is already right', () => {
+    for (const text of [LETTER, 'Мы ищем', 'He said «hi» — “Hello,” she said. © 2024', 'Ёлки, «ёжик» — №5, € и ещё что-то']) {
+      const result = engine.decode(text);
+      assert.ok(result.refusal || result.text === text, text);
+    }
   });
 
-  await t.test('explains the ranking', () => {
-    const report = engine.explain(garble(LETTER, 'koi8-r'), DETECTOR_RANKED);
-    assert.equal(report.scheme.number, 3);
-    const { places, chosen, rival, lead } = report.ranking;
-    assert.equal(places.length, 17);
-    assert.deepEqual(places.map((p) => p.number).sort((a, b) => a - b), [...Array(17).keys()].map((i) => i + 1));
-    assert.equal(places[0].number, 3);
-    assert.equal(chosen, 3);
-    assert.ok(rival !== 0 && rival !== 3 && lead > 0);
-    assert.ok(places.every((p, i) => i === 0 || places[i - 1].score >= p.score));
+  await t.test('keeps characters beyond the reading, lone surrogates and emoji included', () => {
+    const halfEmoji = '😀'.slice(0, 1);
+    const tail = ` ${halfEmoji} 😀 中 ${'😀'.slice(1)}`;
+    // (A few of them: a text mostly beyond Windows-1251 is no text for the schemes.)
+    const letters = `${LETTER}\n${LETTER}`;
+    const input = garble(letters, 'koi8-r-as-cp1251') + tail;
+    assert.equal(engine.decode(input).text, letters + tail);
+    // The same where strings cannot tell whether they are well formed.
+    const { isWellFormed } = String.prototype;
+    delete String.prototype.isWellFormed;
+    try {
+      assert.equal(engine.decode(input).text, letters + tail);
+    } finally {
+      if (isWellFormed) Object.defineProperty(String.prototype, 'isWellFormed', { value: isWellFormed, writable: true, configurable: true });
+    }
   });
 
-  await t.test('explains a refusal of the front without a ranking', () => {
-    const report = engine.explain('Plain English only.', DETECTOR_RANKED);
-    assert.equal(report.refusal.kind, 'too-few-letters');
-    assert.deepEqual(report.ranking.places, []);
+  await t.test('decodes a text of many pieces as it decodes one', () => {
+    const { PIECE } = require('../../web/engine.js');
+    const line = `${LETTER} 😀\n`;
+    const long = line.repeat(Math.ceil((2.5 * PIECE) / line.length));
+    const input = garble(long, 'utf-8-as-cp1251');
+    const steps = engine.repair(input, 'decision');
+    let step;
+    let pieces = 0;
+    while (!(step = steps.next()).done) {
+      assert.ok(step.value > 0 && step.value < 1);
+      ++pieces;
+    }
+    assert.ok(pieces >= 2, `${pieces} pieces`);
+    assert.equal(step.value.text, long);
   });
 
-  await t.test('explains a refusal without a scheme', () => {
-    const report = engine.explain('щфх жщц фхщ цжф', DETECTOR_ORDERED);
-    assert.equal(report.refusal.kind, 'no-scheme-found');
-    assert.equal(report.scheme, null);
-    assert.ok(report.search.schemes.every((s) => !s.verdict.startsWith('tier-')));
+  await t.test('repairs a mail message\'s header and body each on its own', () => {
+    const bytes = Uint8Array.from(garble(`Тема письма\n${LETTER}\n${LETTER}`, 'eml'));
+    const file = engine.readFile(bytes);
+    assert.equal(file.form, 'utf-8');
+    const result = engine.decode(file.text);
+    assert.match(result.text, /^From: Иван Петров <ivan@example\.ru>\r\nTo: Анна Сергеевна <anna@example\.ru>\r\nSubject: Тема письма\r\n/);
+    assert.ok(result.text.endsWith(`\r\n\r\n${LETTER}\r\n${LETTER}`), result.text);
+    assert.equal(nameOf(engine, result), '3');
+    assert.ok(result.header.transfer & 4);
   });
 
-  await t.test('holds the help text with its CP866 sample', () => {
-    const paragraphs = engine.helpText().split('\r\n\r\n');
+  await t.test('splits off only a real mail header block', () => {
+    const body = garble(LETTER, 'koi8-r-as-cp1251');
+    const cases = [
+      ['two fields and an empty line', 'From: ivan@example.ru\r\nSubject: =?koi8-r?B?9MXNwQ==?=\r\n\r\n', true],
+      ['a folded field, line ends LF alone', 'From: ivan@example.ru\nSubject: a\n  b\n\n', true],
+      ['one field only', 'Subject: a\n\n', false],
+      ['no empty line after the fields', 'From: a\nSubject: b\n', false],
+      ['a field name that is not ASCII', 'От: a\nТема: b\n\n', false],
+      ['a line that is no field', 'From: a\nHello there\nSubject: b\n\n', false],
+      ['a continuation first', ' From: a\nSubject: b\n\n', false],
+    ];
+    for (const [name, start, isHeader] of cases) {
+      const result = engine.decode(start + body);
+      assert.equal(Boolean(result.header), isHeader, name);
+      if (isHeader) assert.ok(result.text.endsWith(LETTER), name);
+    }
+  });
+
+  await t.test('reads a file\'s bytes by their form, not as the browser would guess', () => {
+    const utf8 = Buffer.from(LETTER, 'utf8');
+    const utf16 = Buffer.from(`${LETTER} 😀`, 'utf16le');
+    const swap = (b) => Buffer.from(b).swap16();
+    const utf32 = Buffer.alloc(4 * [...LETTER].length);
+    [...LETTER].forEach((c, i) => utf32.writeUInt32LE(c.codePointAt(0), 4 * i));
+    const cases = [
+      ['UTF-8', utf8, 'utf-8', LETTER],
+      ['UTF-8 with a byte-order mark', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8]), 'utf-8-bom', LETTER],
+      ['UTF-16 LE', Buffer.concat([Buffer.from([0xff, 0xfe]), utf16]), 'utf-16le', `${LETTER} 😀`],
+      ['UTF-16 BE', Buffer.concat([Buffer.from([0xfe, 0xff]), swap(utf16)]), 'utf-16be', `${LETTER} 😀`],
+      ['UTF-16 LE with a lone surrogate', Buffer.from([0xff, 0xfe, 0x3d, 0xd8, 0x41, 0x00]), 'utf-16le', '\ud83dA'],
+      ['UTF-32 LE', Buffer.concat([Buffer.from([0xff, 0xfe, 0, 0]), utf32]), 'utf-32le', LETTER],
+      ['Windows-1251 bytes', Buffer.from(garble(LETTER, 'cp1251-as-latin-1'), 'latin1'), 'windows-1251', LETTER],
+      ['KOI8-R bytes', Buffer.from(garble(LETTER, 'koi8-r-as-latin-1'), 'latin1'), 'windows-1251', garble(LETTER, 'koi8-r-as-cp1251')],
+    ];
+    for (const [name, bytes, form, text] of cases) {
+      const file = engine.readFile(Uint8Array.from(bytes));
+      assert.equal(file.form, form, name);
+      assert.equal(file.text, text, name);
+    }
+  });
+
+  await t.test('explains the decision with every reading ranked', () => {
+    const report = engine.explain(garble(LETTER, 'koi8-r-as-cp1251'));
+    assert.equal(report.method, 'decision');
+    assert.equal(engine.readings[report.reading].name, '3');
+    assert.equal(report.step, 'ordered-search');
+    assert.equal(report.ordered.scheme, 3);
+    assert.equal(report.ordered.schemes.length, 17);
+    const places = report.ranking.places;
+    assert.equal(places.length, engine.readings.length);
+    assert.equal(engine.readings[places[0].reading].name, '3');
+    const scored = places.filter((p) => p.score !== null).map((p) => p.score);
+    assert.deepEqual(scored, [...scored].sort((a, b) => b - a));
+  });
+
+  await t.test('explains each method alone', () => {
+    const ordered = engine.explain('щфх жщц фхщ цжф', 'ordered');
+    assert.equal(ordered.ranking, null);
+    assert.equal(ordered.step, 'method-alone');
+    assert.equal(ordered.refusalCaption, 'Не удается выполнить расшифровку');
+    const ranked = engine.explain(garble(LETTER, 'utf-8-as-cp1252'), 'ranked');
+    assert.equal(ranked.ordered, null);
+    assert.equal(engine.readings[ranked.reading].name, 'utf8-as-cp1252');
+  });
+
+  await t.test('describes every reading in Russian, with its view and encoding', () => {
+    for (const r of engine.readings) {
+      assert.match(r.description, /[а-я]/, r.name);
+      assert.ok(r.view && r.encoding, r.name);
+    }
+    assert.deepEqual(engine.readings.slice(0, 17).map((r) => r.scheme), [...Array(17).keys()].map((i) => i + 1));
+  });
+
+  await t.test('holds the texts shared with the Windows program', () => {
+    const texts = engine.uiTexts;
+    assert.equal(texts.MAIN_CAPTION, 'Декодер почты в неверной кодировке');
+    assert.deepEqual([texts.PASTE, texts.DECODE, texts.CLEAR, texts.CLOSE], ['Вставить', 'Расшифровать', 'Очистить', 'Закрыть']);
+    assert.equal(texts.CANNOT_CAPTION, 'Не удается выполнить операцию');
+    assert.ok(texts.CLIPBOARD_EMPTY.startsWith('Буфер обмена (клипборд) пуст.'));
+    const paragraphs = texts.HELP_TEXT.split('\r\n\r\n');
     assert.equal(paragraphs.length, 8);
-    assert.ok(paragraphs[0].startsWith('Сначала необходимо скопировать'));
-    assert.deepEqual(encode(paragraphs[4], 'windows-1251'), encode(SENTENCE, 'ibm866'));
-    assert.ok(paragraphs[5].includes('"Вставить"') && paragraphs[5].includes('"Расшифровать"'));
-  });
-
-  await t.test('holds the About texts', () => {
-    const about = engine.about();
-    assert.ok(about.caption.length > 0 && about.caption.length < 64);
-    assert.ok(about.body.length > about.caption.length);
+    assert.equal(paragraphs[4], garble(SENTENCE, 'cp866-as-cp1251'));
+    assert.ok(texts.ABOUT_CAPTION.length > 0 && texts.ABOUT_CAPTION.length < 64);
+    assert.ok(texts.ABOUT_BODY.length > texts.ABOUT_CAPTION.length);
   });
 });
-
-// Texts whose conversion is easy to get wrong: characters without a
-// Windows-1251 byte inside words and escapes, the byte that carries them,
-// no-break spaces, line ends, and Russian only after a long English start.
-const CONVERSIONS = [
-  garble('Спасибо за ваше письмо, ответ будет завтра', 'koi8-r').replace(/ /g, '\u2603'),
-  quotedPrintable('Спасибо за ваше письмо', 'koi8-r').replace('=', '=\u2603') + ' =E😀0 =\u001aE0 \u001a',
-  garble('Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.', 'ibm866'),
-  'Ёлки, «ёжик» — №5, € и ещё что-то: всё работает\r\n中文 ä\r\n',
-  'English words only, '.repeat(300) + garble('а в конце русский текст письма, который надо прочесть', 'koi8-r'),
-  ...DECODED.map((c) => c.input),
-  ...REFUSED.map((c) => c.input[0]),
-];
 
 // The command-line tool built natively, when there is one to compare with.
 const CLI = process.env.CYR_CLI;
 
-test('agrees with the command line in utf-8 mode', { skip: !CLI && 'CYR_CLI names no cyrdecode to compare with' }, async () => {
+test('agrees with the command line in utf-8 mode, by each method', { skip: !CLI && 'CYR_CLI names no cyrdecode to compare with' }, async () => {
   const engine = await loadEngine();
-  for (const input of CONVERSIONS) {
-    const run = spawnSync(CLI, ['--charset=utf-8'], { input: Buffer.from(input, 'utf8') });
-    const web = engine.decode(input, DETECTOR_ORDERED);
-    if (web.refusal) {
-      assert.equal(run.status, 1, input);
-      // The command line ends its lines with LF alone.
-      const message = `${web.refusal.caption}\n${web.refusal.text}\n`.replace(/\r\n/g, '\n');
-      assert.equal(run.stderr.toString('utf8'), message, input);
-    } else {
-      assert.equal(run.status, 0, input);
-      assert.equal(web.text, run.stdout.toString('utf8'), input);
+  const inputs = [
+    ...garbleAll([
+      [LETTER, 'koi8-r-as-cp1251'], [SENTENCE, 'cp866-as-cp1251'], [LETTER, 'iso8859-5-as-cp1251'],
+      [LETTER, 'utf-8-as-cp1251'], [LETTER, 'utf-8-as-cp1252'], [LETTER, 'koi8-r-as-cp1252'], [LETTER, 'ew-koi8-r-b'],
+      [`${LETTER}\n${LETTER}`, 'qp-koi8-r'],
+    ]),
+    garble('Спасибо за ваше письмо, ответ будет завтра', 'koi8-r-as-cp1251').replace(/ /g, '\u2603'),
+    'Ёлки, «ёжик» — №5, € и ещё что-то: всё работает\r\n中文 ä\r\n',
+    'English words only, '.repeat(300) + garble('а в конце русский текст письма, который надо прочесть', 'koi8-r-as-cp1251'),
+    LETTER,
+    ...REFUSED.map((c) => c.input),
+  ];
+  for (const method of METHODS) {
+    for (const input of inputs) {
+      const run = spawnSync(CLI, ['--charset=utf-8', `--method=${method}`], { input: Buffer.from(input, 'utf8') });
+      const web = engine.decode(input, method);
+      const what = `${method}: ${input.slice(0, 60)}`;
+      if (web.refusal) {
+        assert.equal(run.status, 1, what);
+        const message = `${web.refusal.caption}\n${web.refusal.text}\n`.replace(/\r\n/g, '\n');
+        assert.equal(run.stderr.toString('utf8'), message, what);
+      } else {
+        assert.equal(run.status, 0, what);
+        assert.equal(web.text, run.stdout.toString('utf8'), what);
+      }
     }
   }
 });

@@ -1,192 +1,460 @@
-// The page in Debian's Chromium, served from localhost and opened from file://.
+// The single page in Debian's Chromium: served from localhost, and opened as
+// a file from a fresh folder with the network off.
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { SITE_DIR, garble, quotedPrintable, serveSite, launchBrowser } = require('./support.js');
+const {
+  PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
+} = require('./support.js');
 
 const SCREENSHOT = path.resolve(__dirname, '../../docs/screenshot-web.png');
-const LETTER = 'Здравствуйте, Иван Петрович! Спасибо за ваше письмо. ' +
-  'Завтра я пришлю вам все документы, которые вы просили, и позвоню после обеда.';
-const SENTENCE = 'Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.';
 const CANNOT_DECODE = 'Не удается выполнить расшифровку';
+const BOM = Buffer.from([0xef, 0xbb, 0xbf]);
+// Beyond the length the text area takes in whole (LARGE_TEXT in page.js).
+const LONG_TEXT = 10 * 1024 * 1024;
 
-// Requests beyond `origin`, dialogs and script errors of a page.
-function watch(page, origin) {
-  const problems = [];
-  page.on('request', (request) => {
-    if (!request.url().startsWith(origin)) problems.push(`request: ${request.url()}`);
+// Holds every message from the page's worker until the test lets them through.
+function holdEngine() {
+  const add = Worker.prototype.addEventListener;
+  let open;
+  const gate = new Promise((resolve) => {
+    open = resolve;
   });
-  page.on('dialog', (dialog) => {
-    problems.push(`dialog: ${dialog.message()}`);
-    dialog.dismiss();
-  });
-  page.on('pageerror', (error) => problems.push(`error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-  });
-  return problems;
+  window.openEngine = open;
+  Worker.prototype.addEventListener = function (type, listener, options) {
+    if (type !== 'message') return add.call(this, type, listener, options);
+    return add.call(this, type, (event) => gate.then(() => listener.call(this, event)), options);
+  };
+}
+
+const idle = (page) => page.waitForSelector('body[data-ready="true"]:not([data-busy])');
+
+async function decodeIn(page, text) {
+  await page.fill('#text', text);
+  await page.click('#decode');
+  await idle(page);
+}
+
+async function downloadOf(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
 }
 
 test('the web page', async (t) => {
-  const site = await serveSite();
+  const site = await servePage();
   const browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1100, height: 820 } });
+  const context = await browser.newContext({ viewport: { width: 1100, height: 820 }, acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url.replace(/\/$/, '') });
   const page = await context.newPage();
   const problems = watch(page, site.url);
+  const area = page.locator('#text');
+  const status = () => page.textContent('#status');
+  const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+  const toClipboard = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
 
   try {
     await page.goto(site.url);
-    await page.waitForSelector('body[data-ready="true"]');
+    await idle(page);
 
-    const area = page.locator('#text');
-    const refusal = page.locator('#refusal');
-    const pasteText = async (text) => {
-      await page.evaluate((t) => navigator.clipboard.writeText(t), text);
-      await page.click('#paste');
-      await page.waitForFunction((t) => document.getElementById('text').value === t, text);
-    };
-
-    await t.test('shows the main window, help and About texts', async () => {
+    await t.test('shows the texts it shares with the Windows program, the help and About', async () => {
       assert.equal(await page.title(), 'Декодер почты в неверной кодировке');
       assert.equal(await page.textContent('h1'), 'Декодер почты в неверной кодировке');
-      for (const [id, label] of [['paste', 'Вставить'], ['decode', 'Расшифровать'], ['clear', 'Очистить']]) {
+      for (const [id, label] of [['paste', 'Вставить'], ['decode', 'Расшифровать'], ['clear', 'Очистить'], ['refusal-close', 'Закрыть'],
+        ['copy', 'Копировать'], ['save', 'Сохранить']]) {
         assert.equal((await page.textContent(`#${id}`)).trim(), label);
       }
+      assert.equal(await page.textContent('#help-caption'), 'Как пользоваться программой');
       const help = await page.locator('#help-text p').allTextContents();
       assert.equal(help.length, 8);
       assert.ok(help[0].startsWith('Сначала необходимо скопировать'));
-      assert.equal(help[4], garble(SENTENCE, 'ibm866'));
+      assert.equal(help[4], garble(SENTENCE, 'cp866-as-cp1251'));
       assert.ok(help[7].endsWith('Shift+Insert.'));
+      assert.equal(await page.textContent('#about summary'), 'О программе');
       assert.ok((await page.textContent('#about-caption')).length > 0);
       assert.ok((await page.textContent('#about-body')).length > 0);
     });
 
-    await t.test('pastes and decodes KOI8-R', async () => {
-      await pasteText(garble(LETTER, 'koi8-r'));
-      await page.click('#decode');
-      assert.equal(await area.inputValue(), LETTER);
-      assert.ok(await refusal.isHidden());
-      assert.match(await page.textContent('#status'), /схема 3 /);
-      assert.equal(await area.evaluate((e) => e.selectionStart), 0);
+    const garbled = garbleAll(KINDS.map(([kind]) => [LETTER, kind]));
+    for (const [i, [kind, , description]] of KINDS.entries()) {
+      await t.test(`repairs ${kind} and says how, in Russian`, async () => {
+        await decodeIn(page, garbled[i]);
+        assert.equal(await area.inputValue(), LETTER);
+        assert.equal(await status(), `Текст расшифрован: ${description}.`);
+        assert.ok(await page.isHidden('#refusal'));
+        assert.equal(await area.evaluate((e) => e.selectionStart), 0);
+      });
+    }
+
+    for (const [kind, name, output] of TRANSFER_KINDS) {
+      await t.test(`undoes ${name}`, async () => {
+        await decodeIn(page, garble(LETTER, kind));
+        assert.equal(await area.inputValue(), output);
+        assert.match(await status(), /MIME-слова =\?…\?=/);
+      });
+    }
+
+    await t.test('undoes a KOI8-R quoted-printable body with soft line breaks', async () => {
+      const body = `${LETTER}\n${LETTER} ${LETTER}\n`;
+      await decodeIn(page, garble(body, 'qp-koi8-r'));
+      assert.equal(await area.inputValue(), body);
+      assert.equal(await status(), 'Текст расшифрован: KOI8-R, прочитанный как Windows-1251 (схема 3); ' +
+        'сняты кодировки письма (quoted-printable).');
     });
 
-    await t.test('undoes a decode', async () => {
+    await t.test('keeps a correct text and says so', async () => {
+      await decodeIn(page, LETTER);
+      assert.equal(await area.inputValue(), LETTER);
+      assert.equal(await status(), 'Текст уже читается правильно: менять в нём нечего.');
+    });
+
+    await t.test('pastes with its button and with Ctrl+V', async () => {
+      const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
+      await toClipboard(koi8);
+      await page.click('#paste');
+      await page.waitForFunction((t) => document.getElementById('text').value === t, koi8);
+      await page.click('#clear');
+      assert.equal(await area.inputValue(), '');
+      await area.focus();
+      await page.keyboard.press('Control+V');
+      assert.equal(await area.inputValue(), koi8);
+      await page.keyboard.press('Control+Enter');
+      await idle(page);
+      assert.equal(await area.inputValue(), LETTER);
+    });
+
+    await t.test('says when the clipboard is empty', async () => {
+      await toClipboard('');
+      await page.click('#paste');
+      await page.locator('#refusal').waitFor();
+      assert.equal(await page.textContent('#refusal-caption'), 'Не удается выполнить операцию');
+      assert.ok((await page.textContent('#refusal-text')).startsWith('Буфер обмена (клипборд) пуст.'));
+      await page.click('#refusal-close');
+    });
+
+    await t.test('undoes a Decode with its button and with Ctrl+Z', async () => {
+      const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
+      await decodeIn(page, koi8);
       await page.click('#undo');
-      assert.equal(await area.inputValue(), garble(LETTER, 'koi8-r'));
+      assert.equal(await area.inputValue(), koi8);
       assert.ok(await page.isDisabled('#undo'));
       await page.click('#decode');
+      await idle(page);
       await area.press('Control+Z');
-      assert.equal(await area.inputValue(), garble(LETTER, 'koi8-r'));
+      assert.equal(await area.inputValue(), koi8);
     });
 
-    await t.test('pastes and decodes quoted-printable KOI8-R', async () => {
-      await pasteText(quotedPrintable(LETTER, 'koi8-r'));
-      await page.click('#decode');
-      assert.equal(await area.inputValue(), LETTER);
-    });
-
-    await t.test('decodes the help sample line copied from the help', async () => {
-      await page.click('#help-sample');
-      await page.keyboard.press('Control+C');
-      await page.click('#paste');
-      await page.waitForFunction((t) => document.getElementById('text').value === t, garble(SENTENCE, 'ibm866'));
-      await page.click('#decode');
-      assert.equal(await area.inputValue(), SENTENCE);
-      assert.match(await page.textContent('#status'), /схема 7 /);
-    });
-
-    await t.test('puts the help sample into the text area', async () => {
-      await page.click('#try-sample');
-      assert.equal(await area.inputValue(), garble(SENTENCE, 'ibm866'));
+    await t.test('never lets Ctrl+Z throw away what the user typed after a Decode', async () => {
+      const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
+      await decodeIn(page, koi8);
+      await area.press('Control+End');
+      await page.keyboard.type(' Ваш Пётр.');
+      assert.ok(await page.isDisabled('#undo'), 'the command undo is not offered over an edit');
+      // The browser takes back typing in steps of its own choosing.
+      const undoTyping = async () => {
+        for (let i = 0; i < 20 && (await area.inputValue()) !== LETTER; ++i) await area.press('Control+Z');
+      };
+      await undoTyping();
+      assert.equal(await area.inputValue(), LETTER, 'the edit is undone first');
+      await area.press('Control+Y');
+      const redone = await area.inputValue();
+      assert.ok(redone.startsWith(`${LETTER} `) && `${LETTER} Ваш Пётр.`.startsWith(redone), 'and can be redone');
+      await undoTyping();
+      await area.press('Control+Z');
+      assert.equal(await area.inputValue(), koi8, 'then the Decode');
+      await area.press('Control+Z');
+      assert.equal(await area.inputValue(), koi8, 'and nothing from before it is replayed');
     });
 
     const refusals = [
       ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует.'],
       ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет'],
       ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,'],
-      ['two garbled words read almost equally well two ways', garble('те же', 'koi8-r'), CANNOT_DECODE, 'Не удается определить схему перекодировки, поскольку'],
     ];
     for (const [name, text, caption, opening] of refusals) {
       await t.test(`refuses ${name} in the page and keeps the text`, async () => {
-        await area.fill(text);
-        await page.click('#decode');
-        await refusal.waitFor();
+        await decodeIn(page, text);
+        await page.locator('#refusal').waitFor();
         assert.equal(await page.textContent('#refusal-caption'), caption);
         assert.ok((await page.textContent('#refusal-text')).startsWith(opening));
         assert.equal(await area.inputValue(), text);
         await page.click('#refusal-close');
-        assert.ok(await refusal.isHidden());
+        assert.ok(await page.isHidden('#refusal'));
       });
     }
 
-    await t.test('ranks the schemes by default and offers the ordered search', async () => {
-      assert.equal(await page.inputValue('#detector'), '1');
-      await area.fill('щфх жщц фхщ');
-      await page.click('#decode');
-      assert.equal(await page.textContent('#refusal-text').then((t) => t.slice(0, 42)), 'Не удается определить схему перекодировки.');
-      await page.selectOption('#detector', '0');
-      await page.click('#decode');
-      assert.ok((await page.textContent('#refusal-text')).startsWith('Не удается определить схему перекодировки, поскольку'));
-      await page.selectOption('#detector', '1');
+    await t.test('decides by default as the command line does, and offers each detector alone', async () => {
+      assert.equal(await page.inputValue('#method'), 'decision');
+      assert.deepEqual(await page.locator('#method option').evaluateAll((o) => o.map((e) => e.value)), ['decision', 'ordered', 'ranked']);
+      const utf8 = garble(LETTER, 'utf-8-as-cp1252');
+      await page.selectOption('#method', 'ordered');
+      await decodeIn(page, utf8);
+      assert.equal(await area.inputValue(), utf8, 'the seventeen schemes do not repair UTF-8');
+      await page.click('#refusal-close');
+      await page.selectOption('#method', 'ranked');
+      await decodeIn(page, utf8);
+      assert.equal(await area.inputValue(), LETTER);
+      await page.selectOption('#method', 'decision');
     });
 
-    await t.test('explains the choice of scheme', async () => {
-      await area.fill(garble(LETTER, 'koi8-r'));
+    await t.test('explains the choice: every reading ranked, with its view and encoding, in Russian', async () => {
+      await page.fill('#text', garble(LETTER, 'koi8-r-as-cp1251'));
       await page.click('#explain summary');
-      await page.waitForSelector('#explain-body table');
-      assert.equal(await page.locator('#explain-body tbody tr').count(), 17);
-      assert.deepEqual(await page.locator('#explain-body tbody tr').first().locator('td').evaluateAll(
-        (cells) => cells.slice(0, 2).map((c) => c.textContent)), ['1', '3']);
-      assert.equal(await page.getAttribute('#explain-body tbody tr >> nth=0', 'class'), 'chosen');
-      await page.selectOption('#detector', '0');
-      assert.equal(await page.textContent('#explain-body tr.chosen td >> nth=0'), '3');
+      await page.waitForSelector('#explain-body table.ranking');
+      const rows = page.locator('#explain-body table.ranking tbody tr');
+      assert.equal(await rows.count(), (await loadEngine()).readings.length);
+      assert.deepEqual(await rows.first().locator('td').allTextContents(),
+        ['1', 'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'Windows-1251 → KOI8-R', await rows.first().locator('td').nth(3).textContent(), 'выбрано']);
+      assert.equal(await rows.first().getAttribute('class'), 'chosen');
+      assert.ok((await page.textContent('#explain-body')).includes('Решил поиск по порядку'));
+      assert.equal(await page.locator('#explain-body table.search tr.chosen td').first().textContent(), '3');
+
+      await page.selectOption('#method', 'ordered');
+      await page.waitForSelector('#explain-body table.search:only-of-type');
+      assert.equal(await page.locator('#explain-body table.ranking').count(), 0);
+      assert.equal(await page.locator('#explain-body table.search tr.not-tried').count(), 14);
+      await page.selectOption('#method', 'decision');
+
       await page.click('#decode');
+      await idle(page);
+      await page.waitForSelector('#explain-body table.ranking');
+      assert.equal(await page.textContent('#explain-body table.ranking tr.chosen td:nth-child(2)'),
+        'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'explains the text before decoding');
       await page.click('#explain summary');
-      await page.click('#explain summary');
-      assert.equal(await page.textContent('#explain-body tr.chosen td >> nth=0'), '3', 'explains the text before decoding');
-      assert.equal(await page.locator('#explain-body tr.not-tried').count(), 14);
-      await page.selectOption('#detector', '1');
     });
 
-    await t.test('keeps a screenshot of the decoded state', async () => {
-      await page.click('#explain summary');
-      await area.fill(garble(LETTER, 'koi8-r'));
+    await t.test('copies the whole text, no-break spaces kept', async () => {
+      const text = `${LETTER}\u00a0— 5\u00a0000\u00a0руб.`;
+      await decodeIn(page, garble(text, 'utf-8-as-cp1251'));
+      assert.equal(await area.inputValue(), text);
+      await toClipboard('');
+      await page.click('#copy');
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Текст скопирован'));
+      assert.equal(await clipboard(), text);
+    });
+
+    await t.test('copies the help sample as it stands', async () => {
+      await page.click('#help-sample');
+      await page.keyboard.press('Control+C');
+      assert.equal(await clipboard(), garble(SENTENCE, 'cp866-as-cp1251'));
+      await page.click('#try-sample');
+      assert.equal(await area.inputValue(), garble(SENTENCE, 'cp866-as-cp1251'));
       await page.click('#decode');
+      await idle(page);
+      assert.equal(await area.inputValue(), SENTENCE);
+    });
+
+    await t.test('keeps lone surrogates and every character beyond the reading', async () => {
+      const tail = ' \ud83d 😀 中 \ude00';
+      const letters = `${LETTER}\n${LETTER}`;
+      await area.evaluate((e, text) => {
+        e.value = text;
+        e.dispatchEvent(new InputEvent('input', { inputType: 'insertText' }));
+      }, garble(letters, 'koi8-r-as-cp1251') + tail);
+      await page.click('#decode');
+      await idle(page);
+      assert.equal(await area.evaluate((e) => e.value), letters + tail);
+    });
+
+    await t.test('saves the text as a UTF-8 file', async () => {
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.equal(saved.name, 'письмо.txt');
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(LETTER, 'utf8')]));
+    });
+
+    await t.test('repairs a KOI8-R .eml dropped on the page, header and body, and saves it', async () => {
+      const eml = garble(`Тема письма\n${LETTER}\n${LETTER}`, 'eml');
+      const dataTransfer = await page.evaluateHandle((bytes) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([Uint8Array.from(bytes)], 'письмо от Ивана.eml', { type: 'message/rfc822' }));
+        return transfer;
+      }, eml);
+      await page.dispatchEvent('#text', 'drop', { dataTransfer });
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Файл'));
+      await idle(page);
+      const text = await area.inputValue();
+      assert.match(text, /^From: Иван Петров <ivan@example\.ru>\nTo: Анна Сергеевна <anna@example\.ru>\nSubject: Тема письма\n/);
+      assert.ok(text.endsWith(`\n\n${LETTER}\n${LETTER}`), text);
+      assert.match(await status(), new RegExp('^Файл «письмо от Ивана\\.eml» прочитан как UTF-8\\. Текст расшифрован: ' +
+        'KOI8-R, прочитанный как Windows-1251 \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\. ' +
+        'Заголовки письма расшифрованы отдельно: сняты кодировки письма \\([^)]*MIME-слова =\\?…\\?=\\), ' +
+        'буквы менять не понадобилось\\.$'));
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.equal(saved.name, 'письмо от Ивана.txt');
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text, 'utf8')]));
+      await page.click('#undo');
+      assert.match(await area.inputValue(), /^From: =\?koi8-r\?b\?/i, 'undo shows the file as it was read');
+    });
+
+    await t.test('opens a file of 8-bit KOI8-R bytes with its button', async () => {
+      await page.setInputFiles('#open-file', {
+        name: 'letter.txt', mimeType: 'text/plain', buffer: Buffer.from(garble(LETTER, 'koi8-r-as-latin-1'), 'latin1'),
+      });
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Файл'));
+      await idle(page);
+      assert.equal(await area.inputValue(), LETTER);
+      assert.match(await status(), /^Файл «letter\.txt» прочитан как байты Windows-1251\. Текст расшифрован: KOI8-R/);
+    });
+
+    await t.test('decodes 10 MB in the background: progress, other controls answer, cancel, copy and save take it whole', async () => {
+      const line = garble(`${LETTER}\n`, 'utf-8-as-cp1251');
+      const count = Math.ceil(LONG_TEXT / line.length);
+      await page.evaluate(({ l, n }) => navigator.clipboard.writeText(l.repeat(n)), { l: line, n: count });
+      await page.click('#paste');
+      await page.waitForSelector('#large-note:not([hidden])');
+      assert.match(await page.textContent('#large-note'), /^Текст слишком длинный для правки в этом поле/);
+      assert.equal(await area.evaluate((e) => e.readOnly), true);
+
+      await page.click('#decode');
+      await page.waitForSelector('#progress:not([hidden])');
+      await page.evaluate(() => {
+        document.querySelector('#about summary').addEventListener('click', (event) => {
+          window.clickDelay = performance.now() - event.timeStamp;
+          window.busyAtClick = document.body.dataset.busy === 'true';
+        }, { once: true });
+      });
+      await page.click('#about summary');
+      await page.waitForSelector('#about[open]');
+      assert.equal(await page.evaluate(() => window.busyAtClick), true, 'the click came during the decode');
+      t.diagnostic(`a click during the decode was handled ${(await page.evaluate(() => window.clickDelay)).toFixed(1)} ms after it`);
+      assert.match(await page.textContent('#progress-text'), /^Расшифровка: \d+ %$/);
+      await page.click('#about summary');
+      await idle(page);
+      assert.equal(await area.inputValue(), `${LETTER}\n`.repeat(count).slice(0, 50000));
+
+      await toClipboard('');
+      await page.click('#copy');
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Текст скопирован'));
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText().then((t) => t.length)), `${LETTER}\n`.length * count);
+      await toClipboard('');
+      await area.focus();
+      await page.keyboard.press('Control+A');
+      await page.keyboard.press('Control+C');
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText().then((t) => t.length)), `${LETTER}\n`.length * count,
+        'the shown part selected whole copies the whole text');
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.ok(saved.bytes.equals(Buffer.concat([BOM, Buffer.from(`${LETTER}\n`.repeat(count), 'utf8')])), 'the whole text saved');
+
+      await page.click('#undo');
+      await page.click('#decode');
+      await page.waitForSelector('#progress:not([hidden])');
+      await page.click('#cancel');
+      assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
+      assert.ok(await page.isHidden('#progress'));
+      // The worker takes requests in turn: once it explains, the cancelled decode is behind it.
+      await page.evaluate(() => { document.getElementById('explain-body').textContent = ''; });
+      await page.click('#explain summary');
+      await page.waitForSelector('#explain-body table.ranking');
+      await page.click('#explain summary');
+      assert.equal(await area.inputValue(), line.repeat(count).slice(0, 50000));
+      assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
+    });
+
+    await t.test('keeps the current text over a reload, and no older one when the current is too long to keep', async () => {
+      await page.click('#clear');
+      await area.fill(garble(SENTENCE, 'cp866-as-cp1251'));
+      await page.reload();
+      await idle(page);
+      assert.equal(await area.inputValue(), garble(SENTENCE, 'cp866-as-cp1251'));
+      await page.evaluate((n) => navigator.clipboard.writeText('ы'.repeat(n)), LONG_TEXT);
+      await page.click('#paste');
+      await page.waitForSelector('#large-note:not([hidden])');
+      await page.reload();
+      await idle(page);
+      assert.equal(await area.inputValue(), '');
+    });
+
+    await t.test('keeps a screenshot of the decoded state and its explanation', async () => {
+      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+      await page.click('#explain summary');
+      await page.waitForSelector('#explain-body table.ranking');
       await area.evaluate((e) => e.blur());
+      await page.mouse.move(0, 0);
+      await page.setViewportSize({ width: 1100, height: 1240 });
       fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
       await page.screenshot({ path: SCREENSHOT });
-      assert.ok(fs.statSync(SCREENSHOT).size > 0);
+      await page.setViewportSize({ width: 1100, height: 820 });
+      await page.click('#explain summary');
     });
 
-    await t.test('keeps the text over a reload', async () => {
-      await area.fill(garble(SENTENCE, 'ibm866'));
-      await page.reload();
-      await page.waitForSelector('body[data-ready="true"]');
-      assert.equal(await area.inputValue(), garble(SENTENCE, 'ibm866'));
-    });
-
-    await t.test('asks the network for nothing and shows no dialog or error', () => {
+    await t.test('asks the network for nothing and shows no dialog, warning or error', () => {
       assert.deepEqual(problems, []);
     });
 
-    await t.test('works opened from a file', async () => {
-      const local = await context.newPage();
-      const localProblems = watch(local, 'file://');
-      await local.goto(pathToFileURL(path.join(SITE_DIR, 'index.html')).href);
-      await local.waitForSelector('body[data-ready="true"]');
-      await local.fill('#text', garble(LETTER, 'koi8-r'));
-      await local.click('#decode');
-      assert.equal(await local.inputValue('#text'), LETTER);
-      assert.deepEqual(localProblems, []);
-      await local.close();
+    await t.test('carries out a Decode asked for before the engine is ready', async () => {
+      for (const ask of [(p) => p.click('#decode'), (p) => p.press('#text', 'Control+Enter')]) {
+        const early = await context.newPage();
+        const earlyProblems = watch(early, site.url);
+        await early.addInitScript(holdEngine);
+        await early.goto(site.url);
+        await early.waitForFunction(() => document.getElementById('status').textContent === 'Декодер загружается…');
+        await early.fill('#text', garble(LETTER, 'koi8-r-as-cp1251'));
+        await ask(early);
+        assert.match(await early.textContent('#status'), /^Декодер ещё загружается: текст будет расшифрован, как только он будет готов\.$/);
+        await early.evaluate(() => window.openEngine());
+        await idle(early);
+        assert.equal(await early.inputValue('#text'), LETTER);
+        assert.deepEqual(earlyProblems, []);
+        await early.close();
+      }
+    });
+
+    await t.test('says so when the engine cannot load', async () => {
+      const breakages = [
+        ['no workers', () => {
+          window.Worker = function () {
+            throw new Error('workers are off');
+          };
+        }, /workers are off/],
+        ['a worker whose script fails', () => {
+          const RealBlob = Blob;
+          window.Blob = function (parts, options) {
+            const script = options && options.type === 'text/javascript';
+            return new RealBlob(script ? ['throw new Error("the engine is broken")'] : parts, options);
+          };
+        }, /the engine is broken/],
+      ];
+      for (const [name, breakage, reason] of breakages) {
+        const broken = await context.newPage();
+        await broken.addInitScript(breakage);
+        await broken.goto(site.url);
+        await broken.waitForSelector('body[data-ready="failed"]');
+        assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился', name);
+        assert.match(await broken.textContent('#refusal-text'), reason, name);
+        await broken.click('#refusal-close');
+        await broken.click('#decode');
+        assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился', name);
+        await broken.close();
+      }
     });
   } finally {
     await browser.close();
     await site.close();
+  }
+});
+
+test('the single file, opened from a fresh folder with the network off', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cyrdecode-page-'));
+  const copy = path.join(folder, 'cyrdecode.html');
+  fs.copyFileSync(PAGE, copy);
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext();
+    await context.setOffline(true);
+    const page = await context.newPage();
+    const problems = watch(page, pathToFileURL(copy).href);
+    await page.goto(pathToFileURL(copy).href);
+    await idle(page);
+    await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+    assert.equal(await page.inputValue('#text'), LETTER);
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -1,56 +1,70 @@
-// What the web tests share: the built page, code-page conversions from the
-// browser engine's own encoders (an oracle independent of our tables), a
-// static server on localhost and Debian's Chromium.
+// What the web tests share: the built page and engine, garbled text made with
+// Python's codecs (an oracle independent of our tables), a static server on
+// localhost, Debian's Chromium, and a watch over a page's requests and errors.
 'use strict';
 
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 
-const SITE_DIR = process.env.CYR_SITE_DIR || path.resolve(__dirname, '../../build/web/site');
+const BUILD_DIR = process.env.CYR_WEB_BUILD_DIR || path.resolve(__dirname, '../../build/web');
+const PAGE = path.join(BUILD_DIR, 'site', 'cyrdecode.html');
+const ENGINE_MODULE = path.join(BUILD_DIR, 'web', 'cyrdecode.js');
 
-// Text in a code page: each character's byte, from the WHATWG decoder's table.
-function encode(text, codePage) {
-  const decoder = new TextDecoder(codePage);
-  const byteOf = new Map();
-  for (let b = 0; b < 256; ++b) byteOf.set(decoder.decode(Uint8Array.of(b)), b);
-  return Uint8Array.from([...text].map((c) => {
-    if (!byteOf.has(c)) throw new Error(`${c} is not in ${codePage}`);
-    return byteOf.get(c);
-  }));
+const LETTER = 'Здравствуйте, Иван Петрович! Спасибо за ваше письмо. ' +
+  'Завтра я пришлю вам все документы, которые вы просили, и позвоню после обеда.';
+const SENTENCE = 'Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.';
+
+// Garbles each [text, kind] pair (see garble.py for the kinds).
+function garbleAll(pairs) {
+  const run = spawnSync('python3', [path.join(__dirname, 'garble.py')], { input: JSON.stringify(pairs), maxBuffer: 1 << 30 });
+  if (run.status !== 0) throw new Error(`garble.py failed: ${run.stderr}`);
+  return JSON.parse(run.stdout.toString('utf8'));
 }
 
-// What a Windows-1251 reader sees of `text` written in `codePage`.
-function garble(text, codePage) {
-  return new TextDecoder('windows-1251').decode(encode(text, codePage));
-}
+const garble = (text, kind) => garbleAll([[text, kind]])[0];
 
-// The same with every high-bit byte written as a quoted-printable escape.
-function quotedPrintable(text, codePage) {
-  return [...encode(text, codePage)]
-    .map((b) => (b < 0x80 ? String.fromCharCode(b) : '=' + b.toString(16).toUpperCase().padStart(2, '0')))
-    .join('');
-}
+// Every kind of garbling the decoder repairs: what the user sees, and the
+// reading that repairs it.
+const KINDS = [
+  ['utf-8-as-cp1251', 'utf8-as-cp1251', 'UTF-8, показанный как Windows-1251'],
+  ['utf-8-as-cp1251-twice', 'utf8-as-cp1251-twice', 'UTF-8, дважды показанный как Windows-1251'],
+  ['utf-8-as-cp1252', 'utf8-as-cp1252', 'UTF-8, показанный как Windows-1252'],
+  ['utf-8-as-latin-1', 'utf8-as-latin1', 'UTF-8, показанный как ISO-8859-1'],
+  ['utf-8-as-koi8-r', 'utf8-as-koi8r', 'UTF-8, показанный как KOI8-R'],
+  ['utf-8-as-cp866', 'utf8-as-cp866', 'UTF-8, показанный как CP866'],
+  ['cp1251-as-cp1252', 'cp1251-as-cp1252', 'Windows-1251, показанный как Windows-1252'],
+  ['koi8-r-as-cp1252', 'koi8r-as-cp1252', 'KOI8-R, показанный как Windows-1252'],
+  ['cp866-as-cp437', 'cp866-as-cp437', 'CP866, показанный как CP437'],
+  ['mac-cyrillic-as-mac-roman', 'maccyrillic-as-macroman', 'MacCyrillic, показанный как MacRoman'],
+  ['iso8859-5-as-latin-1', 'iso8859-5-as-latin1', 'ISO-8859-5, показанный как ISO-8859-1'],
+  ['koi8-r-as-cp1251', '3', 'KOI8-R, прочитанный как Windows-1251 (схема 3)'],
+  ['cp866-as-cp1251', '7', 'CP866, прочитанный как Windows-1251 (схема 7)'],
+  ['iso8859-5-as-cp1251', '12', 'ISO-8859-5, прочитанный как Windows-1251 (схема 12)'],
+  ['mac-cyrillic-as-cp1251', '14', 'MacCyrillic, прочитанный как Windows-1251 (схема 14)'],
+];
+
+// Mail transfer encodings, with what the repair gives.
+const TRANSFER_KINDS = [
+  ['ew-koi8-r-b', 'KOI8-R encoded-words (B)', `Subject: ${LETTER}`],
+  ['ew-windows-1251-q', 'Windows-1251 encoded-words (Q)', `Subject: ${LETTER}`],
+];
 
 function loadEngine() {
-  const factory = require(path.join(SITE_DIR, 'cyrdecode.js'));
-  const { loadEngine: load } = require(path.join(SITE_DIR, 'engine.js'));
-  return load(factory);
+  const { loadEngine: load } = require(path.resolve(__dirname, '../../web/engine.js'));
+  return load(require(ENGINE_MODULE));
 }
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript', '.png': 'image/png' };
-
-// Serves the page's folder on a free port; resolves to { url, close }.
-function serveSite() {
+// Serves the page on a free port; resolves to { url, close }.
+function servePage() {
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(SITE_DIR, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(SITE_DIR + path.sep) || !fs.existsSync(file)) {
+    if (new URL(request.url, 'http://localhost').pathname !== '/') {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    fs.createReadStream(PAGE).pipe(response);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
@@ -81,4 +95,26 @@ function launchBrowser() {
   return chromium.launch({ executablePath: findOnPath('chromium'), args });
 }
 
-module.exports = { SITE_DIR, encode, garble, quotedPrintable, loadEngine, serveSite, launchBrowser };
+// Requests beyond the page itself and its worker, dialogs and script errors.
+function watch(page, origin) {
+  const problems = [];
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(origin) && !url.startsWith('blob:')) problems.push(`request: ${url}`);
+  });
+  page.on('requestfailed', (request) => problems.push(`failed request: ${request.url()}`));
+  page.on('dialog', (dialog) => {
+    problems.push(`dialog: ${dialog.message()}`);
+    dialog.dismiss();
+  });
+  page.on('pageerror', (error) => problems.push(`error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') problems.push(`console: ${message.text()}`);
+  });
+  return problems;
+}
+
+module.exports = {
+  PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS,
+  garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
+};

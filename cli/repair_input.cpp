@@ -1,0 +1,202 @@
+#include "repair_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cp1251_utf8.h"
+#include "escapes.h"
+#include "explain.h"
+#include "repair.h"
+#include "repair_trace.h"
+#include "recode.h"
+#include "utf8_check.h"
+
+namespace cyr::cli {
+
+namespace {
+
+struct CharsetChoice {
+    Charset charset;
+    bool fellBack = false;  // not valid UTF-8, so read as Windows-1251 bytes
+    bool checked = false;   // named by --charset=utf-8: invalid UTF-8 is an error
+};
+
+// The default charset rule: UTF-8 when the whole input is valid UTF-8 (pure
+// ASCII included), else Windows-1251 bytes, so that no stray byte, wherever it
+// sits, makes the outcome differ. A text of UTF-8 characters whose last one is
+// cut off (a message clipped at a size limit) is still UTF-8, and the cut
+// bytes come out as they went in; after nothing but ASCII the same bytes are
+// a Windows-1251 letter as likely.
+CharsetChoice ChooseCharset(Source& in) {
+    Utf8Check check;
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = in.Read(data)) {
+        if (in.Wide()) return {Charset::Utf8};
+        if (!check.Feed(data, got)) return {Charset::Cp1251, true};
+    }
+    if (check.pending > 0 && !check.multibyte) return {Charset::Cp1251, true};
+    return {Charset::Utf8};
+}
+
+// The input as the engine takes it: UTF-8, in pieces. Windows-1251 bytes are
+// converted; UTF-8 named by --charset is checked on the way, and ends before
+// its first ill-formed sequence.
+struct TextReader {
+    TextReader(Source& in, const CharsetChoice& choice) : in_(in), choice_(choice) {}
+
+    std::size_t Read(const unsigned char*& data) {
+        if (invalid_) return 0;
+        const std::size_t got = in_.Read(data);
+        if (choice_.charset == Charset::Cp1251) {
+            const std::size_t length = Cp1251ToUtf8(data, got, converted_.get());
+            data = converted_.get();
+            return length;
+        }
+        if (!choice_.checked) return got;
+        const std::uint64_t start = check_.fed;
+        if (!check_.Feed(data, got)) {
+            invalid_ = true;
+            return static_cast<std::size_t>(check_.invalidAt > start ? check_.invalidAt - start : 0);
+        }
+        if (got == 0 && check_.pending > 0) invalid_ = true;
+        return got;
+    }
+
+    // After the last Read: whether the input ended in ill-formed UTF-8.
+    void FailIfInvalid() const {
+        if (invalid_) throw InputFailure{in_.name + ": invalid UTF-8 at byte offset " + std::to_string(check_.invalidAt)};
+    }
+
+private:
+    Source& in_;
+    const CharsetChoice& choice_;
+    Utf8Check check_;
+    bool invalid_ = false;
+    std::unique_ptr<unsigned char[]> converted_{new unsigned char[READ_PIECE * UTF8_PER_CP1251]};
+};
+
+// Reads until the window decides as the whole text would, and decides.
+RepairOutcome DecideOn(Source& in, const CharsetChoice& choice, Method method, RepairTrace* trace) {
+    TextReader text(in, choice);
+    const auto window = std::make_unique<DecisionWindow>();
+    bool full = false;
+    const unsigned char* data = nullptr;
+    while (!full) {
+        const std::size_t got = text.Read(data);
+        if (got == 0) break;
+        full = window->Feed(data, got);
+    }
+    text.FailIfInvalid();
+    return Decide(*window, !full, method, trace);
+}
+
+// A repair in UTF-8 as Windows-1251 bytes, in place; a character that code
+// page lacks (none of Russian's) becomes a question mark, a byte that is not
+// UTF-8 stays as it is.
+std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < length;) {
+        char32_t codePoint = 0;
+        const int size = DecodeUtf8(text + i, length - i, codePoint);
+        if (size == 0) {
+            text[written++] = text[i++];
+            continue;
+        }
+        const int byte = Cp1251Byte(codePoint);
+        text[written++] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
+        i += static_cast<std::size_t>(size);
+    }
+    return written;
+}
+
+// The Decode command's own kind of repair on Windows-1251 bytes, as the
+// engine gives it to the Windows program's buffer: the escapes of high-bit
+// bytes undone, then the scheme's byte map.
+void RecodeBytes(Source& in, int scheme, Output& output) {
+    EscapeState escapes{};
+    const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
+    const unsigned char* data = nullptr;
+    auto put = [&](std::size_t length) {
+        ApplyScheme(work.get(), length, scheme);
+        output.Put(work.get(), length);
+    };
+    while (const std::size_t got = in.Read(data)) put(UndoEscapes(escapes, data, got, work.get()));
+    put(FlushEscapes(escapes, work.get()));
+    output.Flush();
+}
+
+// Recodes the whole input, from its start, piece by piece.
+void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
+    constexpr std::size_t PIECE = 1 << 16;
+    in.Restart();
+    in.LastReading();
+    if (choice.charset == Charset::Cp1251 && AppliesInPlace(outcome))
+        return RecodeBytes(in, READINGS[outcome.reading].scheme, output);
+    // Input that the charset rule read as Windows-1251 only for want of valid
+    // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
+    // (a UTF-8 letter with one stray byte, shown as Windows-1251).
+    const bool asCp1251 = choice.charset == Charset::Cp1251 &&
+                          !(choice.fellBack && READINGS[outcome.reading].encoding == CodePage::Utf8);
+    TextReader text(in, choice);
+    RepairStream stream(outcome);
+    const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
+    auto put = [&](std::size_t length) {
+        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length);
+        output.Put(repaired.get(), length);
+    };
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = text.Read(data))
+        for (std::size_t at = 0; at < got; at += PIECE) put(stream.Feed(data + at, std::min(PIECE, got - at), repaired.get()));
+    put(stream.Finish(repaired.get()));
+    output.Flush();
+    text.FailIfInvalid();
+}
+
+void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name) {
+    if (name) std::fprintf(stderr, "cyrdecode: %s: refused\n", name);
+    const RefusalMessage message = MessageFor(refusal);
+    std::string text = std::string(message.caption) + "\n" + message.text + "\n";
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+    std::string utf8(plain.size() * UTF8_PER_CP1251, '\0');
+    const std::size_t size = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                                          reinterpret_cast<unsigned char*>(utf8.data()));
+    std::fwrite(utf8.data(), 1, size, stderr);
+    if (choice.fellBack) std::fputs("cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n", stderr);
+}
+
+}  // namespace
+
+Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
+    CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
+    if (!options.charset) {
+        choice = ChooseCharset(in);
+        in.Restart();
+    }
+    if (options.reading >= 0) {
+        Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open());
+        if (options.explain) ExplainGivenReading(stderr, options.reading);
+        return Status::Decoded;
+    }
+    const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
+    const RepairOutcome outcome = DecideOn(in, choice, options.method, trace.get());
+    if (outcome.refusal != Refusal::None) {
+        PrintRefusal(outcome.refusal, choice, label ? in.name.c_str() : nullptr);
+    } else if (options.detect) {
+        const Reading& reading = READINGS[outcome.reading];
+        const std::string line =
+            (label ? std::string(label) + "\t" : std::string()) + reading.name + "\t" + reading.description + "\n";
+        Output& output = destination.Open();
+        output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+        output.Flush();  // before --explain, and before what standard error says of the next FILE
+    } else {
+        Recode(in, choice, outcome, destination.Open());
+    }
+    if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
+    return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;
+}
+
+}  // namespace cyr::cli

@@ -1,0 +1,78 @@
+#include "source.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform.h"
+
+namespace cyr::cli {
+
+Source::Source(int fd, std::string name, bool wide)
+    : name(std::move(name)), fd_(fd), seekable_(IdentifyFile(fd).regular && Rewind(fd)), lookForMark_(wide) {}
+
+void Source::Failed(const std::string& what) const { throw InputFailure{name + ": " + what}; }
+
+std::size_t Source::ReadRaw(unsigned char* buffer, std::size_t size) {
+    long long got = 0;
+    if (!seekable_ && position_ < held_.Size()) {
+        if ((got = held_.ReadAt(position_, buffer, size)) < 0) Failed(std::string("scratch file: ") + std::strerror(errno));
+    } else if (!ended_) {
+        if ((got = ReadSome(fd_, buffer, size)) < 0) Failed(std::strerror(errno));
+        // A terminal gives more after its end; the input ends at the first.
+        ended_ = got == 0 && !seekable_;
+        if (!seekable_ && !lastReading_ && got > 0 && !held_.Append(buffer, static_cast<std::size_t>(got)))
+            Failed(std::string("scratch file: ") + std::strerror(errno));
+    }
+    position_ += static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
+}
+
+void Source::Restart() {
+    if (seekable_ && !Rewind(fd_)) Failed(std::strerror(errno));
+    position_ = 0;
+    started_ = false;
+}
+
+// The first piece of a reading, after the byte-order mark if there is one.
+std::size_t Source::StartReading() {
+    started_ = true;
+    std::size_t got = 0;
+    if (!lookForMark_) return ReadRaw(raw_.get(), READ_PIECE);
+    // A pipe may give fewer bytes than a mark has.
+    while (got < 4) {
+        const std::size_t more = ReadRaw(raw_.get() + got, READ_PIECE - got);
+        if (more == 0) break;
+        got += more;
+    }
+    std::size_t mark = 0;
+    form_ = FormOfMark(raw_.get(), got, mark);
+    converter_ = WideToUtf8(form_);
+    std::memmove(raw_.get(), raw_.get() + mark, got - mark);
+    return got - mark;
+}
+
+std::size_t Source::Read(const unsigned char*& data) {
+    std::size_t got = started_ ? ReadRaw(raw_.get(), READ_PIECE) : StartReading();
+    data = raw_.get();
+    if (form_ == WideForm::None) return got;
+    bool valid = true;
+    // A piece of wide input may give no UTF-8 byte (half a unit); the input goes on.
+    for (;;) {
+        if (got == 0) {
+            if (!converter_.Finish()) break;
+            return 0;
+        }
+        const std::size_t written = converter_.Convert(raw_.get(), got, converted_.get(), valid);
+        if (!valid) break;
+        data = converted_.get();
+        if (written > 0) return written;
+        got = ReadRaw(raw_.get(), READ_PIECE);
+    }
+    const std::size_t mark = form_ == WideForm::Utf32Le || form_ == WideForm::Utf32Be ? 4 : 2;
+    const bool wide32 = mark == 4;
+    Failed(std::string("invalid ") + (wide32 ? "UTF-32" : "UTF-16") + " at byte offset " +
+           std::to_string(converter_.invalidAt + mark));
+}
+
+}  // namespace cyr::cli

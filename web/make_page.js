@@ -1,0 +1,72 @@
+// Makes the decoder's single page from page.html: the texts it shares with
+// the Windows program, taken from the engine itself; the style; the page's
+// script, with the worker's source (the engine module, engine.js and
+// worker.js) as a string from which the page makes its worker; and a content
+// security policy that lets in exactly that script and style.
+//
+//   node make_page.js ENGINE_MODULE SOURCE_DIR OUTPUT_HTML
+'use strict';
+
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+
+const [moduleFile, sourceDir, outputFile] = process.argv.slice(2);
+const source = (name) => fs.readFileSync(path.join(sourceDir, name), 'utf8');
+
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+
+// Inline code must not end its element early.
+function inline(text, element) {
+  if (new RegExp(`</${element}`, 'i').test(text)) throw new Error(`an inline ${element} holds </${element}`);
+  return text;
+}
+
+// The help's paragraphs; the fifth is the practice sample.
+function helpHtml(helpText) {
+  return helpText.split('\r\n\r\n').map((paragraph, i) => {
+    const attributes = i === 4 ? ' class="sample" id="help-sample"' : '';
+    return `<p${attributes}>${escapeHtml(paragraph.replace(/\r\n/g, '\n'))}</p>`;
+  }).join('\n');
+}
+
+const { loadEngine } = require(path.join(sourceDir, 'engine.js'));
+loadEngine(require(path.resolve(moduleFile))).then((engine) => {
+  const texts = engine.uiTexts;
+  const workerSource = [fs.readFileSync(moduleFile, 'utf8'), source('engine.js'), source('worker.js')].join('\n');
+  // As a string literal, with every < escaped so that no </script> can occur.
+  const script = inline(`var CYR_WORKER_SOURCE = ${JSON.stringify(workerSource).replace(/</g, '\\u003c')};\n${source('page.js')}`, 'script');
+  const style = inline(source('style.css'), 'style');
+  // Only the texts the script itself shows; the rest are in the markup.
+  const scriptTexts = { CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY };
+  const csp = [
+    "default-src 'none'", `script-src ${hash(script)} 'wasm-unsafe-eval'`, 'worker-src blob:', `style-src ${hash(style)}`,
+    'img-src data:', "base-uri 'none'", "form-action 'none'",
+  ].join('; ');
+  const fields = {
+    CSP: escapeHtml(csp),
+    MAIN_CAPTION: escapeHtml(texts.MAIN_CAPTION),
+    PASTE: escapeHtml(texts.PASTE),
+    DECODE: escapeHtml(texts.DECODE),
+    CLEAR: escapeHtml(texts.CLEAR),
+    CLOSE: escapeHtml(texts.CLOSE),
+    HELP_CAPTION: escapeHtml(texts.HELP_CAPTION),
+    ABOUT: escapeHtml(texts.ABOUT),
+    ABOUT_CAPTION: escapeHtml(texts.ABOUT_CAPTION),
+    ABOUT_BODY: escapeHtml(texts.ABOUT_BODY.replace(/\r\n/g, '\n')),
+    HELP: helpHtml(texts.HELP_TEXT),
+    UI_TEXTS: inline(JSON.stringify(scriptTexts).replace(/</g, '\\u003c'), 'script'),
+    STYLE: style,
+    SCRIPT: script,
+  };
+  const page = source('page.html').replace(/\{\{([A-Z_]+)\}\}/g, (all, name) => {
+    if (!(name in fields)) throw new Error(`page.html names an unknown field ${name}`);
+    return fields[name];
+  });
+  fs.mkdirSync(path.dirname(outputFile), { recursive: true });
+  fs.writeFileSync(outputFile, page);
+}).catch((error) => {
+  console.error(`make_page.js: ${error.message}`);
+  process.exit(1);
+});
