@@ -40,6 +40,17 @@ def main():
         if name.startswith("BM_DecodeInPlace/"):
             print(f"  {name.split('/')[1]:<26} {micros(run):7.1f} us  (scheme {run['scheme']:.0f})")
 
+    print("The one decision (DecideText) on a UTF-8 text; the business letter cut to N Windows-1251 bytes:")
+    for name, run in runs.items():
+        if name.startswith("BM_DecideText/"):
+            print(f"  {name.split('/', 1)[1]:<38} {micros(run):7.1f} us  ({run['utf8_bytes']:.0f} bytes, "
+                  f"reading {run['reading']:.0f})")
+
+    print("RepairText on 1 MiB once decided:")
+    for name, run in runs.items():
+        if name.startswith("BM_RepairText/"):
+            print(f"  {name.split('/')[1]:<26} {run['bytes_per_second'] / 2**20:7.0f} MiB/s")
+
     mib = file_bytes / 2**20
     print(f"Command line on {mib:.0f} MiB of KOI8-R, best of the runs:")
     print(f"  cyrdecode --charset=cp1251     {cli_ns / 1e6:7.1f} ms  {mib / (cli_ns / 1e9):7.0f} MiB/s")

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the native preset in its own directory and measures speed: the
 # Google Benchmark programs (ApplyScheme beside memcpy, DetectScheme, the
-# decode core), then cyrdecode beside iconv on the same 100 MiB of KOI8-R.
-# Prints the ratios and the machine they were measured on.
+# decode core, the one decision), then cyrdecode beside iconv on the same
+# 100 MiB of KOI8-R, and with its defaults on 100 MiB of UTF-8 beside the
+# iconv pipeline that a user who knew the mix-up would write. Prints the
+# ratios and the machine they were measured on.
 #   tools/bench.sh [RUNS]    RUNS: command-line runs of each tool, best taken (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,14 +19,17 @@ cmake --build "$build" -j "$(nproc)" --target cyr_bench_speed cyrdecode >/dev/nu
   --benchmark_out="$build/speed.json" --benchmark_out_format=json >/dev/null
 
 size=$((100 << 20))
-input="$build/koi8r-100mib.txt"
-[[ -f "$input" && $(stat -c %s "$input") -eq $size ]] || python3 bench/koi8r_file.py "$input" "$size"
+# A garbled file of about 100 MiB and the repair it must give, made once.
+garbled() {
+  local file="$build/$1-100mib.txt"
+  [[ -f "$file" && -f "$file.expected" ]] || python3 bench/garbled_file.py "$1" "$file" "$size"
+  echo "$file"
+}
+input=$(garbled koi8r)
 
 # Both tools must give the same bytes, or the race means nothing.
-"$build/cli/cyrdecode" --charset=cp1251 "$input" >"$build/cyrdecode.out"
-iconv -f koi8-r -t cp1251 "$input" >"$build/iconv.out"
-cmp "$build/cyrdecode.out" "$build/iconv.out"
-rm -f "$build/cyrdecode.out" "$build/iconv.out"
+"$build/cli/cyrdecode" --charset=cp1251 "$input" | cmp - "$input.expected"
+iconv -f koi8-r -t cp1251 "$input" | cmp - "$input.expected"
 
 # Best wall time in nanoseconds of RUNS runs of a command, output discarded.
 best_ns() {
@@ -37,8 +42,32 @@ best_ns() {
   done
   echo "$best"
 }
+
 cli_ns=$(best_ns "$build/cli/cyrdecode" --charset=cp1251 "$input")
 iconv_ns=$(best_ns iconv -f koi8-r -t cp1251 "$input")
 
 echo "Machine: $(nproc) processors, $(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
-python3 bench/speed_summary.py "$build/speed.json" "$size" "$cli_ns" "$iconv_ns"
+python3 bench/speed_summary.py "$build/speed.json" "$(stat -c %s "$input")" "$cli_ns" "$iconv_ns"
+
+# UTF-8 in and out with cyrdecode's defaults, where it gives the repair.
+#   KIND  the pipeline of iconv that undoes it
+utf8_races=(
+  "koi8r-as-cp1251  iconv -f utf-8 -t cp1251 FILE | iconv -f koi8-r -t utf-8"
+  "utf8-as-cp1251   iconv -c -f utf-8 -t cp1251 FILE"
+)
+# (iconv has no Windows-1251 byte for U+0098, the 0x98 of И, and -c drops it:
+# its output is a little short, the work the same.)
+echo "Command line with its defaults on UTF-8, best of $runs runs:"
+for row in "${utf8_races[@]}"; do
+  read -r kind pipeline <<<"$row"
+  file=$(garbled "$kind")
+  mib=$(($(stat -c %s "$file") >> 20))
+  if ! "$build/cli/cyrdecode" "$file" 2>/dev/null | cmp -s - "$file.expected"; then
+    echo "  $kind ($mib MiB): this cyrdecode does not give the repair; not timed"
+    continue
+  fi
+  cli_ns=$(best_ns "$build/cli/cyrdecode" "$file")
+  iconv_ns=$(best_ns bash -c "${pipeline//FILE/\"\$0\"}" "$file")
+  awk -v k="$kind" -v m="$mib" -v c="$cli_ns" -v i="$iconv_ns" -v p="$pipeline" 'BEGIN {
+    printf "  %-16s %4d MiB: cyrdecode %7.1f ms, %s %7.1f ms: %.1f times as fast\n", k, m, c / 1e6, p, i / 1e6, i / c }'
+done

@@ -20,6 +20,9 @@ targets=(
   "unscramble 300000   4096"
   "utf8        60000   8192"
   "stream      24000  16384"
+  "transfer     8000   2048"
+  "views      100000   1024"
+  "repair       8000   8192"
 )
 
 work=$(mktemp -d)

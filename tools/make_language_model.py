@@ -9,8 +9,10 @@ previous letter alone and with the letter alone; the table holds each one's cost
 -log2(probability) in whole bits, capped at 15, two to a byte.
 
   make_language_model.py OUTPUT     write the table source
-  make_language_model.py --check F  exit 1 unless F is what would be written;
-                                    77 (skip) when the corpus is not installed
+  make_language_model.py --check F  exit 1 unless F is what would be written,
+                                    also when the corpus is missing or is not
+                                    the version F was made from: the check
+                                    never passes without having compared
 """
 
 import math
@@ -103,14 +105,20 @@ def render():
 
 def main(argv):
     if len(argv) == 3 and argv[1] == "--check":
-        if russian_text.package_version(PACKAGE) is None:
-            print(f"skipped: {PACKAGE} is not installed (tools/setup.sh installs it)")
-            return 77
         committed = open(argv[2], encoding="utf-8").read()
         recorded = committed.splitlines()[1]
-        if f" {russian_text.package_version(PACKAGE)}," not in recorded:
-            print(f"skipped: the table was made from another version of {PACKAGE} ({recorded})")
-            return 77
+        installed = russian_text.package_version(PACKAGE)
+        if installed is None:
+            print(f"FAILED: {PACKAGE} is not installed, so {argv[2]} cannot be checked ({recorded}); "
+                  "tools/setup.sh installs it")
+            return 1
+        made_from = recorded.split(f" {PACKAGE} ")[-1].split(",")[0]
+        if made_from != installed:
+            print(f"FAILED: {argv[2]} was made from {PACKAGE} {made_from}, but {installed} is installed. "
+                  f"Install that version (apt-get install {PACKAGE}={made_from}), or make the table anew with "
+                  f"tools/make_language_model.py {argv[2]} and measure the accuracy again "
+                  "(bench/accuracy/run.py) before committing it")
+            return 1
         if committed != render():
             print(f"{argv[2]} is not what tools/make_language_model.py makes; run it again")
             return 1

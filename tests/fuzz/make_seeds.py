@@ -161,6 +161,68 @@ STREAM = {
 }
 
 
+def encoded_words(text, charset, q=False):
+    """A folded Subject line of encoded-words, as Python's mail modules write it."""
+    import email.charset
+    import email.header
+    cs = email.charset.Charset(charset)
+    cs.header_encoding = email.charset.QP if q else email.charset.BASE64
+    return ("Subject: " + email.header.Header(text, cs, header_name="Subject").encode(linesep="\r\n")).encode("ascii")
+
+
+def shown(text, written_in, view):
+    """UTF-8 text of what a view shows for Russian written in some encoding."""
+    return text.encode(written_in).decode(view, errors="replace").encode("utf-8")
+
+
+# The mail transfer stage: encoded-words and quoted-printable, whole and broken.
+TRANSFER = {
+    "empty.txt": b"",
+    "subject-koi8r-b.txt": encoded_words(HELP_LINE, "koi8-r"),
+    "subject-cp1251-q.txt": encoded_words(HELP_LINE, "windows-1251", q=True),
+    "subject-utf8-b.txt": encoded_words(LETTER[:120], "utf-8"),
+    "subject-mixed-charsets.txt": encoded_words("Привет", "koi8-r") + b" " +
+    encoded_words("всем", "windows-1251", q=True)[len(b"Subject: "):],
+    "subject-broken.txt": b"Subject: =?koi8-r?B?8NLJ?= =?koi8-r?Q?=F0=D2_?= =?unknown?B?AAA?= =?koi8-r?X?a?= =?koi8-r?B?",
+    "qp-soft-breaks.txt": quoted_printable(LONG.encode("koi8_r")),
+    "qp-blanks-before-break.txt": b"=F0=D2=C9 \t=\r\n=D7=C5=D4 =3D=20 =\n=CD=C9=D2= \r\n",
+    "qp-utf8-letters.txt": quoted_printable(HELP_LINE.encode("utf-8")),
+}
+
+VIEWS = {
+    "every-byte.txt": bytes(range(256)),
+    "cyrillic-code-points.txt": b"".join(bytes([0, cp >> 8, cp & 0xFF]) for cp in range(0x400, 0x460)),
+    "typography-code-points.txt": b"".join(bytes([0, cp >> 8, cp & 0xFF]) for cp in
+                                            (0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2026, 0x2116,
+                                             0xFFFD, 0x00A0, 0xF8FF, 0x2500, 0x2566, 0x0098)),
+}
+
+# The one decision: what people paste today, and text it must leave alone.
+REPAIR = {
+    "empty.txt": b"",
+    "utf8-letter.txt": utf8(LETTER),
+    "utf8-as-cp1251.txt": shown(LETTER, "utf-8", "cp1251"),
+    "utf8-as-cp1251-twice.txt": shown(shown(LETTER, "utf-8", "cp1251").decode("utf-8"), "utf-8", "cp1251"),
+    "utf8-as-cp1252.txt": shown(LETTER, "utf-8", "cp1252"),
+    "utf8-as-latin1.txt": shown(LETTER, "utf-8", "latin_1"),
+    "utf8-as-koi8r.txt": shown(LETTER, "utf-8", "koi8_r"),
+    "utf8-as-cp866.txt": shown(LETTER, "utf-8", "cp866"),
+    "cp1251-as-cp1252.txt": shown(LETTER, "cp1251", "cp1252"),
+    "koi8r-as-latin1.txt": shown(LETTER, "koi8_r", "latin_1"),
+    "cp866-as-cp437.txt": shown(LETTER, "cp866", "cp437"),
+    "mac-as-macroman.txt": shown(LETTER, "mac_cyrillic", "mac_roman"),
+    "iso88595-as-latin1.txt": shown(LETTER, "iso8859_5", "latin_1"),
+    "koi8r-as-cp1251.txt": shown(LETTER, "koi8_r", "cp1251"),
+    "subject-koi8r.txt": TRANSFER["subject-koi8r-b.txt"],
+    "qp-koi8r.txt": quoted_printable(LETTER.encode("koi8_r")),
+    "english-typography.txt": utf8("“Hello,” she said. ‘Yes’ — he replied. He said «hi» © 2024"),
+    "french-no-break-spaces.txt": utf8("Les opérateurs sont «\u00a0-eq\u00a0», «\u00a0-ne\u00a0» ; voilà\u00a0!"),
+    "german.txt": utf8("Größenänderung der Ebene über das Menü „Bild“ – schön."),
+    "invalid-utf8.txt": utf8("текст") + b"\xe0" + shown(HELP_LINE, "utf-8", "cp1251"),
+    "cp1251-bytes.txt": cp1251(LETTER),
+}
+
+
 def write(target, files):
     directory = CORPUS / target
     directory.mkdir(parents=True, exist_ok=True)
@@ -177,6 +239,9 @@ def main():
     write("unscramble", UNSCRAMBLE)
     write("utf8", UTF8)
     write("stream", {**{name: DECODE[name] for name in STREAM_FROM_DECODE}, **STREAM})
+    write("transfer", TRANSFER)
+    write("views", VIEWS)
+    write("repair", REPAIR)
 
 
 if __name__ == "__main__":

@@ -9,39 +9,12 @@
 #include "check.h"
 #include "random.h"
 #include "utf8_check.h"
+#include "utf8_rule.h"
 #include "wide_input.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// The well-formed UTF-8 sequences as Unicode tabulates them (no overlong
-// forms, no surrogates, nothing above U+10FFFF): the length of the one at
-// `at`, or 0 when it is ill-formed or cut off.
-std::size_t WellFormedLength(const Bytes& in, std::size_t at, char32_t& cp) {
-    const unsigned char b = in[at];
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) length = 2;
-    else if (b == 0xE0) length = 3, low = 0xA0;
-    else if (b == 0xED) length = 3, high = 0x9F;
-    else if (b >= 0xE1 && b <= 0xEF) length = 3;
-    else if (b == 0xF0) length = 4, low = 0x90;
-    else if (b == 0xF4) length = 4, high = 0x8F;
-    else if (b >= 0xF1 && b <= 0xF3) length = 4;
-    else return 0;
-    if (at + length > in.size()) return 0;
-    if (in[at + 1] < low || in[at + 1] > high) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (in[at + k] < 0x80 || in[at + k] > 0xBF) return 0;
-    cp = b & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (in[at + k] & 0x3F);
-    return length;
-}
 
 void AppendUtf8(Bytes& out, char32_t cp) {
     if (cp < 0x80) {
@@ -73,7 +46,7 @@ bool CutOffCharacter(const Bytes& in, std::size_t at) {
         Bytes whole(in.begin() + static_cast<std::ptrdiff_t>(at), in.end());
         whole.resize(4, filler);
         char32_t cp = 0;
-        const std::size_t length = WellFormedLength(whole, 0, cp);
+        const std::size_t length = fuzz::WellFormedLength(whole, 0, cp);
         if (length > in.size() - at) return true;
     }
     return false;
@@ -84,7 +57,7 @@ void CheckUtf8(const Bytes& in, fuzz::InputRandom& random) {
     std::size_t at = 0, pending = 0;
     while (at < in.size()) {
         char32_t cp = 0;
-        const std::size_t length = WellFormedLength(in, at, cp);
+        const std::size_t length = fuzz::WellFormedLength(in, at, cp);
         if (length == 0) {
             valid = CutOffCharacter(in, at);
             pending = valid ? in.size() - at : 0;
