@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -111,10 +112,10 @@ std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
     return written;
 }
 
-// The Decode command's own kind of repair on Windows-1251 bytes, as the
-// engine gives it to the Windows program's buffer: the escapes of high-bit
-// bytes undone, then the scheme's byte map.
-void RecodeBytes(Source& in, int scheme, Output& output) {
+// A scheme's repair of Windows-1251 bytes by its byte map, with the escapes
+// of high-bit bytes undone first where the outcome says so (the Decode
+// command's own kind, as the engine gives it to the Windows program's buffer).
+void RecodeBytes(Source& in, int scheme, bool undoEscapes, Output& output) {
     EscapeState escapes{};
     const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
     const unsigned char* data = nullptr;
@@ -122,7 +123,14 @@ void RecodeBytes(Source& in, int scheme, Output& output) {
         ApplyScheme(work.get(), length, scheme);
         output.Put(work.get(), length);
     };
-    while (const std::size_t got = in.Read(data)) put(UndoEscapes(escapes, data, got, work.get()));
+    while (const std::size_t got = in.Read(data)) {
+        if (undoEscapes) {
+            put(UndoEscapes(escapes, data, got, work.get()));
+        } else {
+            std::memcpy(work.get(), data, got);
+            put(got);
+        }
+    }
     put(FlushEscapes(escapes, work.get()));
     output.Flush();
 }
@@ -132,8 +140,9 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     constexpr std::size_t PIECE = 1 << 16;
     in.Restart();
     in.LastReading();
-    if (choice.charset == Charset::Cp1251 && AppliesInPlace(outcome))
-        return RecodeBytes(in, READINGS[outcome.reading].scheme, output);
+    if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && READINGS[outcome.reading].scheme &&
+        (outcome.transfer == 0 || AppliesInPlace(outcome)))
+        return RecodeBytes(in, READINGS[outcome.reading].scheme, outcome.transfer != 0, output);
     // Input that the charset rule read as Windows-1251 only for want of valid
     // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
     // (a UTF-8 letter with one stray byte, shown as Windows-1251).

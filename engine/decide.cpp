@@ -139,8 +139,11 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
     t.rankedReading = -1;
     for (ReadingScore& r : t.readings) r.sameAs = -1;
 
-    std::uint8_t transfer = TRANSFER_HIGH_ESCAPES;
-    if (method != Method::Ordered) transfer |= FindTransfers(window.tokens, window.count);
+    // The ordered search alone undoes escapes as the Decode command does; the
+    // decision only in a text that is quoted-printable, so that correct text
+    // with an "=Ac" in it is never harmed.
+    const std::uint8_t transfer =
+        method == Method::Ordered ? std::uint8_t{TRANSFER_HIGH_ESCAPES} : FindTransfers(window.tokens, window.count);
     t.transfer = transfer;
     const Text text = Transferred(window, atEnd, transfer);
     SchemeForm form;
@@ -203,7 +206,9 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
                                              : WithoutWords(t.readings[ranked.reading].rank);
         // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
         const int rankedScheme = READINGS[ranked.reading].scheme;
-        const bool twins = MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme;
+        // (Not scheme 4 and its twin: unchanged text keeps its quotes.)
+        const bool twins = ordered.scheme != SCHEME_UNCHANGED && rankedScheme != SCHEME_UNCHANGED &&
+                           (MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme);
         if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
             t.step = DecisionStep::RankingOverrules;
             return {Refusal::None, completed(ranked.reading), transfer};

@@ -26,7 +26,7 @@ enum class Method : std::uint8_t {
 
 // Mail transfer encodings undone before a reading, as bits.
 enum Transfer : std::uint8_t {
-    TRANSFER_HIGH_ESCAPES = 1,     // =80..=FF only, as the Decode command does
+    TRANSFER_HIGH_ESCAPES = 1,     // =80..=FF only, as the Decode command does (its ordered search alone)
     TRANSFER_QUOTED_PRINTABLE = 2, // every escape, and soft line breaks removed
     TRANSFER_ENCODED_WORDS = 4,    // =?charset?B|Q?...?= decoded with their charset
 };
@@ -103,8 +103,7 @@ std::size_t RepairText(const RepairOutcome& outcome, const unsigned char* utf8, 
 // high-bit bytes undone: the Decode command's own kind of repair, which a
 // Windows-1251 buffer takes in place.
 inline bool AppliesInPlace(const RepairOutcome& o) {
-    return o.refusal == Refusal::None && READINGS[o.reading].scheme != 0 &&
-           !(o.transfer & (TRANSFER_QUOTED_PRINTABLE | TRANSFER_ENCODED_WORDS));
+    return o.refusal == Refusal::None && READINGS[o.reading].scheme != 0 && o.transfer == TRANSFER_HIGH_ESCAPES;
 }
 
 // The Decode command on its Windows-1251 buffer (zero-terminated, at most

@@ -313,10 +313,15 @@ std::uint8_t FindTransfers(const Token* t, std::size_t count) {
             if (WordBytes(t + i, w, bytes, n)) found |= TRANSFER_ENCODED_WORDS;
             continue;
         }
-        std::size_t length = 0;
-        int byte = 0;
+        // A soft line break, or two escapes of high-bit bytes in a row: a
+        // lone =Ac in "Comment=Access" is a word, not an escape.
+        std::size_t length = 0, next = 0;
+        int byte = 0, second = 0;
         const EscapeKind kind = ParseEscape(t + i, count - i, true, length, byte);
-        if (kind == EscapeKind::SoftBreak || (kind == EscapeKind::Byte && byte >= 0x80)) found |= TRANSFER_QUOTED_PRINTABLE;
+        if (kind == EscapeKind::SoftBreak ||
+            (kind == EscapeKind::Byte && byte >= 0x80 && i + length < count && t[i + length] == '=' &&
+             ParseEscape(t + i + length, count - i - length, true, next, second) == EscapeKind::Byte && second >= 0x80))
+            found |= TRANSFER_QUOTED_PRINTABLE;
     }
     return found;
 }

@@ -38,8 +38,8 @@ std::size_t TransferToken(TransferState& state, Token t, Token* out);
 std::size_t FinishTransfer(TransferState& state, Token* out);
 
 // Which transfer encodings a stretch of text shows: a valid encoded-word
-// (TRANSFER_ENCODED_WORDS), and a soft line break or an escape of a high-bit
-// byte (TRANSFER_QUOTED_PRINTABLE).
+// (TRANSFER_ENCODED_WORDS), and a soft line break or two escapes of high-bit
+// bytes in a row (TRANSFER_QUOTED_PRINTABLE).
 std::uint8_t FindTransfers(const Token* text, std::size_t count);
 
 }  // namespace cyr

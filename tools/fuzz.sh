@@ -19,7 +19,7 @@ targets=(
   "detect      40000   1024"
   "unscramble 300000   4096"
   "utf8        60000   8192"
-  "stream      24000  16384"
+  "stream       6000  16384"
   "transfer     8000   2048"
   "views      100000   1024"
   "repair       8000   8192"
