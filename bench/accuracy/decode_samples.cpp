@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "hex_lines.h"
 #include "decode.h"
+#include "hex_lines.h"
 #include "rank.h"
 
 namespace {
