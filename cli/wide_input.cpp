@@ -1,5 +1,7 @@
 #include "wide_input.h"
 
+#include "tokens.h"
+
 namespace cyr::cli {
 
 WideForm FormOfMark(const unsigned char* s, std::size_t n, std::size_t& markLength) {
@@ -12,29 +14,6 @@ WideForm FormOfMark(const unsigned char* s, std::size_t n, std::size_t& markLeng
     if (n >= 2 && s[0] == 0xFE && s[1] == 0xFF) return WideForm::Utf16Be;
     markLength = 0;
     return WideForm::None;
-}
-
-std::size_t WideToUtf8::Put(char32_t c, unsigned char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<unsigned char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-        out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
-    out[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 4;
 }
 
 std::size_t WideToUtf8::Convert(const unsigned char* in, std::size_t length, unsigned char* out, bool& valid) {
@@ -51,7 +30,7 @@ std::size_t WideToUtf8::Convert(const unsigned char* in, std::size_t length, uns
         for (std::size_t b = 0; b < unitSize; ++b) value = value << 8 | unit_[little ? unitSize - 1 - b : b];
         const bool high = value >= 0xD800 && value <= 0xDBFF, low = value >= 0xDC00 && value <= 0xDFFF;
         if (!wide32 && highSurrogate_ && low) {
-            written += Put(0x10000 + ((highSurrogate_ - 0xD800) << 10) + (value - 0xDC00), out + written);
+            written += WriteToken(0x10000 + ((highSurrogate_ - 0xD800) << 10) + (value - 0xDC00), out + written);
             highSurrogate_ = 0;
         } else if (highSurrogate_ || low || (wide32 && high) || value > 0x10FFFF) {
             invalidAt = consumed_ - (highSurrogate_ ? unitSize : 0);
@@ -60,7 +39,7 @@ std::size_t WideToUtf8::Convert(const unsigned char* in, std::size_t length, uns
         } else if (high) {
             highSurrogate_ = value;
         } else {
-            written += Put(value, out + written);
+            written += WriteToken(value, out + written);
         }
         consumed_ += unitSize;
     }

@@ -30,8 +30,6 @@ struct WideToUtf8 {
     std::uint64_t invalidAt = 0;
 
 private:
-    std::size_t Put(char32_t codePoint, unsigned char* out);
-
     unsigned char unit_[4] = {};
     std::size_t unitCount_ = 0;
     char32_t highSurrogate_ = 0;

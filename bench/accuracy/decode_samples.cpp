@@ -15,18 +15,13 @@
 #include <vector>
 
 #include "decode.h"
+#include "hex_lines.h"
 #include "rank.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-bool ParseHex(const char* p, const char* end, Bytes& out) {
-    out.clear();
-    auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    for (; p + 1 < end; p += 2) out.push_back(static_cast<unsigned char>(digit(p[0]) * 16 + digit(p[1])));
-    return p == end;
-}
+using cyr_bench::Bytes;
+using cyr_bench::ParseHex;
 
 int Kind(const cyr::DecodeOutcome& outcome) {
     switch (outcome.refusal) {

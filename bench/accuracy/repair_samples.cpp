@@ -11,19 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "hex_lines.h"
 #include "repair.h"
 #include "repair_trace.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-bool ParseHex(const char* p, const char* end, Bytes& out) {
-    out.clear();
-    auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    for (; p + 1 < end; p += 2) out.push_back(static_cast<unsigned char>(digit(p[0]) * 16 + digit(p[1])));
-    return p == end;
-}
+using cyr_bench::Bytes;
+using cyr_bench::ParseHex;
 
 struct Result {
     std::string reading;
