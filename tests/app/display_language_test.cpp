@@ -196,40 +196,33 @@ TEST_F(DisplayLanguage, ClipboardMessagesAreRussian) {
 }
 
 // Paste by the button, by the menu and by the edit box's own paste (Ctrl+V).
-class LetterTest : public DisplayLanguage, public testing::WithParamInterface<WORD> {};
+class LetterTest : public DisplayLanguage, public testing::WithParamInterface<WORD> {
+protected:
+    // Pastes a garbled letter (copied under a keyboard layout, or none), which
+    // the edit box keeps whole, and decodes it without a refusal into LETTER.
+    void PasteAndDecode(const std::wstring& shown, LCID layout = 0) {
+        ASSERT_TRUE(clipboard::PutUnicode(shown, layout));
+        Paste(GetParam());
+        EXPECT_EQ(Edit(), shown);
+        modal_boxes::Catcher boxes;
+        Command(IDC_DECODE);
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(Edit(), LETTER);
+    }
+};
 
-TEST_P(LetterTest, Koi8rLetterShownAsWindows1251ComesBackRussian) {
-    ASSERT_TRUE(clipboard::PutUnicode(KOI8R_SHOWN_AS_1251));
-    Paste(GetParam());
-    EXPECT_EQ(Edit(), KOI8R_SHOWN_AS_1251);
-    modal_boxes::Catcher boxes;
-    Command(IDC_DECODE);
-    EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Edit(), LETTER);
-}
+TEST_P(LetterTest, Koi8rLetterShownAsWindows1251ComesBackRussian) { PasteAndDecode(KOI8R_SHOWN_AS_1251); }
 
 TEST_P(LetterTest, Windows1251LetterShownAsWindows1252ComesBackRussian) {
     const std::wstring shown = Decode(1252, Encode(1251, LETTER));
     ASSERT_EQ(shown.substr(0, 12), L"Çäðàâñòâóéòå");
-    ASSERT_TRUE(clipboard::PutUnicode(shown));
-    Paste(GetParam());
-    EXPECT_EQ(Edit(), shown);
-    modal_boxes::Catcher boxes;
-    Command(IDC_DECODE);
-    EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Edit(), LETTER);
+    PasteAndDecode(shown);
 }
 
 // Copied while an English keyboard layout was active: the system would make
 // CF_TEXT through Windows-1252, which has none of these letters.
 TEST_P(LetterTest, CopyUnderAnEnglishKeyboardLayoutLosesNothing) {
-    ASSERT_TRUE(clipboard::PutUnicode(KOI8R_SHOWN_AS_1251, 0x0409));
-    Paste(GetParam());
-    EXPECT_EQ(Edit(), KOI8R_SHOWN_AS_1251);
-    modal_boxes::Catcher boxes;
-    Command(IDC_DECODE);
-    EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Edit(), LETTER);
+    PasteAndDecode(KOI8R_SHOWN_AS_1251, 0x0409);
 }
 
 INSTANTIATE_TEST_SUITE_P(ButtonMenuAndCtrlV, LetterTest, testing::Values(WORD{IDC_PASTE}, WORD{IDM_PASTE}, WORD{0}));
