@@ -10,17 +10,17 @@ namespace {
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr unsigned char CP1251_UNDEFINED = 0x98;
 
-// The byte behind a token, or -1. A UTF-8 reading through Windows-1251 also
-// takes the replacement character, and a question mark inside a character
-// begun, for 0x98, the one byte that code page cannot show (the second of И):
-// a mail reader or a conversion puts them in its place.
-int ByteBehind(const ReadingPass& pass, Token t) {
+}  // namespace
+
+int ByteBehind(const ReadingPass& pass, Token t, bool inSequence) {
     if (IsRawByte(t)) return -1;
     if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 &&
-        (t == REPLACEMENT_CHARACTER || (t == '?' && pass.count > 0)))
+        (t == REPLACEMENT_CHARACTER || (t == '?' && inSequence)))
         return CP1251_UNDEFINED;
     return ViewByte(pass.view, t);
 }
+
+namespace {
 
 Token CharOf(CodePage encoding, unsigned char byte) {
     if (byte < 0x80) return byte;
@@ -35,7 +35,7 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
 }
 
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
-    const int byte = ByteBehind(pass, t);
+    const int byte = ByteBehind(pass, t, pass.count > 0);
     pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
         if (byte < 0x80) {

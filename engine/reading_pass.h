@@ -33,6 +33,13 @@ struct ReadingState {
 
 void StartReading(ReadingState& state, int reading);
 
+// The byte behind a token in a pass's view, or -1; `inSequence` when a UTF-8
+// character has begun. A UTF-8 reading through Windows-1251 also takes the
+// replacement character, and a question mark inside a character begun, for
+// 0x98, the one byte that code page cannot show (the second of И): a mail
+// reader or a conversion puts them in its place.
+int ByteBehind(const ReadingPass& pass, Token t, bool inSequence);
+
 // Reads one token; writes what it becomes (at most PASS_OUTPUT_MAX tokens).
 std::size_t ReadToken(ReadingState& state, Token t, Token* out);
 

@@ -18,7 +18,8 @@ struct RepairStream::State {
     TokenReader reader;
     TransferState transfer;
     ReadingState reading;
-    bool lookUp;  // the reading is one 8-bit pass
+    bool lookUp;     // the reading is one 8-bit pass
+    bool utf8Pairs;  // the reading is one UTF-8 pass
     struct Repaired {
         unsigned char bytes[4];
         unsigned char length;
@@ -32,6 +33,7 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     const int reading = outcome.reading < 0 ? READING_UNCHANGED : outcome.reading;
     StartReading(s.reading, reading);
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
+    s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8;
     if (!s.lookUp) return;
     for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) {
         Token read[PASS_OUTPUT_MAX];
@@ -104,6 +106,21 @@ std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsi
             }
             char32_t cp = 0;
             const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
+            // Under a UTF-8 reading, a character whose view shows a lead byte
+            // and the next, a continuation byte: those two bytes are the repair.
+            if (n > 0 && s.utf8Pairs && s.reading.passes[0].count == 0) {
+                const ReadingPass& pass = s.reading.passes[0];
+                const int lead = ByteBehind(pass, cp, false);
+                char32_t next = 0;
+                const int m = lead >= 0xC2 && lead <= 0xDF ? DecodeUtf8(in + i + n, length - i - n, next) : 0;
+                const int trail = m > 0 ? ByteBehind(pass, next, true) : -1;
+                if (trail >= 0x80 && trail <= 0xBF) {
+                    out[written++] = static_cast<unsigned char>(lead);
+                    out[written++] = static_cast<unsigned char>(trail);
+                    i += static_cast<std::size_t>(n + m);
+                    continue;
+                }
+            }
             if (n > 0) {
                 Token read[PASS_OUTPUT_MAX];
                 const std::size_t m = ReadToken(s.reading, cp, read);
