@@ -21,7 +21,7 @@
 namespace {
 
 using cyr_bench::Bytes;
-using cyr_bench::ParseHex;
+using cyr_bench::ParseSampleLine;
 
 int Kind(const cyr::DecodeOutcome& outcome) {
     switch (outcome.refusal) {
@@ -45,15 +45,10 @@ bool Repairs(const Bytes& text, const Bytes& expected, int scheme) {
 
 int main(int argc, char** argv) {
     const bool features = argc > 1 && std::strcmp(argv[1], "--features") == 0;
-    std::string line;
     Bytes text, expected;
     char buffer[1 << 16];
     while (std::fgets(buffer, sizeof buffer, stdin)) {
-        line.assign(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        const std::size_t space = line.find(' ');
-        if (space == std::string::npos || !ParseHex(line.data(), line.data() + space, text) ||
-            !ParseHex(line.data() + space + 1, line.data() + line.size(), expected) || text.size() != expected.size()) {
+        if (!ParseSampleLine(buffer, text, expected) || text.size() != expected.size()) {
             std::fprintf(stderr, "decode_samples: bad input line\n");
             return 2;
         }

@@ -1,6 +1,7 @@
 // The sample lines the accuracy benchmark's programs read: bytes in hex.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace cyr_bench {
@@ -13,6 +14,15 @@ inline bool ParseHex(const char* p, const char* end, Bytes& out) {
     auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
     for (; p + 1 < end; p += 2) out.push_back(static_cast<unsigned char>(digit(p[0]) * 16 + digit(p[1])));
     return p == end;
+}
+
+// A line "GARBLED EXPECTED" (its line end included) into its two texts;
+// false when it is not one.
+inline bool ParseSampleLine(std::string line, Bytes& text, Bytes& expected) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const std::size_t space = line.find(' ');
+    return space != std::string::npos && ParseHex(line.data(), line.data() + space, text) &&
+           ParseHex(line.data() + space + 1, line.data() + line.size(), expected);
 }
 
 }  // namespace cyr_bench

@@ -18,7 +18,7 @@
 namespace {
 
 using cyr_bench::Bytes;
-using cyr_bench::ParseHex;
+using cyr_bench::ParseSampleLine;
 
 struct Result {
     std::string reading;
@@ -39,16 +39,11 @@ Result Run(const Bytes& text, const Bytes& expected, cyr::Method method, cyr::Re
 }  // namespace
 
 int main() {
-    std::string line;
     Bytes text, expected;
     static cyr::RepairTrace trace;
     char buffer[1 << 16];
     while (std::fgets(buffer, sizeof buffer, stdin)) {
-        line.assign(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        const std::size_t space = line.find(' ');
-        if (space == std::string::npos || !ParseHex(line.data(), line.data() + space, text) ||
-            !ParseHex(line.data() + space + 1, line.data() + line.size(), expected)) {
+        if (!ParseSampleLine(buffer, text, expected)) {
             std::fprintf(stderr, "repair_samples: bad input line\n");
             return 2;
         }
