@@ -29,30 +29,37 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
 
-declare -A pids
+declare -A started
 for row in "${targets[@]}"; do
   read -r name runs max_len <<<"$row"
   binary="$build/tests/fuzz/fuzz_$name"
   [[ -x "$binary" ]] || continue
   cp -r "tests/fuzz/corpus/$name" "$work/$name"
-  # Comparison tracing feeds run-dependent values (addresses among them) into
-  # the mutations, and reloading the corpus dir happens on a clock; without
-  # both a seed gives the same run every time.
-  "$binary" -seed=1 -runs=$((runs * scale)) -max_len="$max_len" -use_cmp=0 -reload=0 -timeout=20 \
-    -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1 &
-  pids[$name]=$!
+  # Each run leaves its own exit status in a file: a status taken from `wait PID`
+  # is lost when the machine hands that pid to a later child of this shell.
+  {
+    status=0
+    # Comparison tracing feeds run-dependent values (addresses among them) into
+    # the mutations, and reloading the corpus dir happens on a clock; without
+    # both a seed gives the same run every time.
+    "$binary" -seed=1 -runs=$((runs * scale)) -max_len="$max_len" -use_cmp=0 -reload=0 -timeout=20 \
+      -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1 || status=$?
+    echo "$status" >"$work/$name.status"
+  } &
+  started[$name]=1
 done
+wait
 
 status=0
 for row in "${targets[@]}"; do
   read -r name _ <<<"$row"
-  if [[ -z "${pids[$name]:-}" ]]; then
+  if [[ -z "${started[$name]:-}" ]]; then
     echo "fuzz $name: not built, skipped"
     continue
   fi
   log="$work/$name.log"
-  if wait "${pids[$name]}"; then
+  if [[ "$(cat "$work/$name.status" 2>/dev/null)" == 0 ]]; then
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     seconds=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
     corpus=$(find "$work/$name" -type f | wc -l)
