@@ -94,7 +94,28 @@ Status RepairInPlace(const char* name, const Options& options) {
 
 }  // namespace
 
+namespace {
+
+// `-i .bak FILE` names ".bak" as a FILE: said before any file is touched, where
+// no such file exists and the name reads as a suffix.
+bool SuffixGivenApart(const Options& options) {
+    const char* name = options.afterBareInPlace;
+    if (!name || (name[0] != '.' && name[0] != '~') || std::strchr(name, '/')) return false;
+    const int fd = OpenForReading(name);
+    if (fd >= 0) {
+        CloseFile(fd);
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    Report(std::string(name) + ": no such file; a suffix of --in-place is attached to it: -i" + name +
+           " or --in-place=" + name);
+    return true;
+}
+
+}  // namespace
+
 Status RepairAll(const Options& options) {
+    if (SuffixGivenApart(options)) return Status::Failed;
     // Checked before any FILE is opened, since a FILE would take its place.
     if (!options.inPlace && !IdentifyFile(1).valid) {
         Report(std::string("standard output: ") + std::strerror(errno));

@@ -12,11 +12,11 @@ HeldInput::~HeldInput() { Release(); }
 bool HeldInput::Append(const unsigned char* bytes, std::size_t length) {
     if (memory_.size() + length > HELD_IN_MEMORY) {
         if (scratch_ < 0 && (scratch_ = OpenScratchFile()) < 0) return false;
-        if (WriteAll(scratch_, memory_.data(), memory_.size()) != WriteStatus::Written) return false;
+        if (!WriteAll(scratch_, memory_.data(), memory_.size())) return false;
         inScratch_ += memory_.size();
         memory_.clear();
         if (length > HELD_IN_MEMORY) {
-            if (WriteAll(scratch_, bytes, length) != WriteStatus::Written) return false;
+            if (!WriteAll(scratch_, bytes, length)) return false;
             inScratch_ += length;
             return true;
         }

@@ -19,7 +19,7 @@
 
 int main(int argc, char** argv) {
     using namespace cyr::cli;
-    UseBinaryStdio();
+    PrepareProcess();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {

@@ -74,7 +74,8 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "replace each FILE by its repair, keeping the original as FILE with SUFFIX appended when one is given. "
      "A refused FILE is left untouched; the others are replaced at once, never half-written: the repair goes "
      "to a temporary file beside the FILE, flushed to the disk and given its mode and owner, which then takes "
-     "its name. Symbolic links are followed"},
+     "its name. Symbolic links are followed; a name that reaches its file through an open descriptor "
+     "(/dev/stdin, /dev/fd/N) is refused. The SUFFIX is attached to the option: -i.orig or --in-place=.orig"},
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
      "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
      "schemes and the readings beyond them, and which rule decided"},
@@ -122,9 +123,13 @@ bool CheckCombination(const Options& options, std::string& error) {
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     bool operandsOnly = false;
+    const OptionSpec* previous = nullptr;  // the option of the argument before, if it was one whole option
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
+        const OptionSpec* before = previous;
+        previous = nullptr;
         if (operandsOnly || arg[0] != '-' || arg[1] == '\0') {
+            if (before && before->apply == ApplyInPlace && !options.suffix) options.afterBareInPlace = arg;
             options.files.push_back(arg);
             continue;
         }
@@ -149,6 +154,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             if (!option->apply(options, value, error)) return false;
+            previous = option;
             continue;
         }
         // A cluster of short options; one that takes a value takes the rest.
@@ -167,6 +173,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 }
             }
             if (!option->apply(options, value, error)) return false;
+            if (!p[1]) previous = option;
             if (option->value != Value::None) break;
         }
     }

@@ -24,6 +24,7 @@ struct Options {
     bool explain = false;
     bool inPlace = false;
     const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
+    const char* afterBareInPlace = nullptr;  // the operand right after an --in-place without a suffix
     bool help = false;
     bool version = false;
     std::vector<const char*> files;  // none: standard input; "-" is standard input too

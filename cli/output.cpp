@@ -16,8 +16,7 @@ constexpr std::size_t OUTPUT_BUFFER = 1 << 20;
 
 }  // namespace
 
-void OutputFailed(bool pipeClosed) {
-    if (pipeClosed) std::_Exit(0);
+void OutputFailed() {
     std::fprintf(stderr, "cyrdecode: standard output: %s\n", std::strerror(errno));
     std::_Exit(2);
 }
@@ -26,9 +25,8 @@ Output::Output(int fd, bool standardOutput) : fd_(fd), standardOutput_(standardO
 
 void Output::Write(const unsigned char* bytes, std::size_t length) {
     if (error) return;
-    const WriteStatus status = WriteAll(fd_, bytes, length);
-    if (status == WriteStatus::Written) return;
-    if (standardOutput_) OutputFailed(status == WriteStatus::PipeClosed);
+    if (WriteAll(fd_, bytes, length)) return;
+    if (standardOutput_) OutputFailed();
     error = errno;
 }
 

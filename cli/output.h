@@ -31,8 +31,8 @@ struct Destination {
     virtual Output& Open() = 0;
 };
 
-// Ends the program: quietly when standard output is a closed pipe, else with
-// a message and status 2.
-[[noreturn]] void OutputFailed(bool pipeClosed);
+// Ends the program with a message and status 2. A closed pipe reaches here
+// only where SIGPIPE is ignored: what was not written is lost, so it is a failure.
+[[noreturn]] void OutputFailed();
 
 }  // namespace cyr::cli

@@ -25,7 +25,7 @@ std::string ErrorText() { return std::strerror(errno); }
 
 #ifdef _WIN32
 
-void UseBinaryStdio() {
+void PrepareProcess() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 }
@@ -115,7 +115,7 @@ void AbandonReplacement(Replacement& replacement) {
 
 #else
 
-void UseBinaryStdio() {}
+void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int OpenForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 void CloseFile(int fd) { close(fd); }
@@ -173,7 +173,11 @@ void RemovePendingAndDie(int signal) {
     std::raise(signal);
 }
 
-constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGTERM};
+// Every signal whose default is to end the process and that is sent rather
+// than caused by the program itself. SIGXFSZ is ignored instead (PrepareProcess),
+// so that a file-size limit is a failed write, said and cleaned up.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                                  SIGXCPU, SIGVTALRM, SIGPROF};
 
 sigset_t BlockEndingSignals() {
     sigset_t block, old;
@@ -226,7 +230,7 @@ std::string CopyBytes(int from, int to) {
         const long long got = ReadSome(from, buffer, sizeof buffer);
         if (got < 0) return ErrorText();
         if (got == 0) return fsync(to) == 0 ? "" : ErrorText();
-        if (WriteAll(to, buffer, static_cast<std::size_t>(got)) != WriteStatus::Written) return ErrorText();
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return ErrorText();
     }
 }
 
@@ -263,7 +267,33 @@ int OpenScratchFile() {
     return fd;
 }
 
+namespace {
+
+// Whether a name reaches its file through an open descriptor (/dev/stdin,
+// /dev/fd/N, /proc/self/fd/N): replacing what such a link points at would
+// rewrite whatever file standard input or the descriptor happens to be.
+bool ThroughDescriptor(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        char* folder = realpath(FolderOf(path).empty() ? "." : FolderOf(path).c_str(), nullptr);
+        if (!folder) return false;
+        const std::string where = folder;
+        std::free(folder);
+        // /proc/PID/fd or /proc/PID/task/TID/fd: the folders of a process's descriptors.
+        if (where.rfind("/proc/", 0) == 0 && where.size() > 3 && where.compare(where.size() - 3, 3, "/fd") == 0)
+            return true;
+        char target[PENDING_PATH];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) return false;
+        target[length] = 0;
+        path = target[0] == '/' ? std::string(target) : where + "/" + target;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string PrepareReplacement(const char* path, Replacement& replacement) {
+    if (ThroughDescriptor(path)) return "not replaced: the name reaches a file through an open descriptor (standard input or /dev/fd)";
     char* real = realpath(path, nullptr);
     if (!real) return ErrorText();
     replacement.target = real;
@@ -317,14 +347,14 @@ void AbandonReplacement(Replacement& replacement) {
 
 #endif
 
-WriteStatus WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
     while (size > 0) {
         const long long put = WriteSome(fd, bytes, size);
-        if (put < 0) return errno == EPIPE ? WriteStatus::PipeClosed : WriteStatus::Failed;
+        if (put < 0) return false;
         bytes += put;
         size -= static_cast<std::size_t>(put);
     }
-    return WriteStatus::Written;
+    return true;
 }
 
 }  // namespace cyr::cli

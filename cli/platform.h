@@ -8,8 +8,10 @@
 
 namespace cyr::cli {
 
-// Standard input and output carry bytes as they are (no newline translation).
-void UseBinaryStdio();
+// At the start: standard input and output carry bytes as they are (no newline
+// translation), and a write past the file-size limit fails instead of ending
+// the process.
+void PrepareProcess();
 
 // A file descriptor, or -1 with errno set.
 int OpenForReading(const char* path);
@@ -22,10 +24,8 @@ long long ReadAt(int fd, unsigned char* buffer, std::size_t size, std::uint64_t 
 // Moves back to the start of a regular file; false with errno set.
 bool Rewind(int fd);
 
-enum class WriteStatus { Written, PipeClosed, Failed };
-
-// Writes everything; on Failed errno tells why.
-WriteStatus WriteAll(int fd, const unsigned char* bytes, std::size_t size);
+// Writes everything; false with errno set on failure.
+bool WriteAll(int fd, const unsigned char* bytes, std::size_t size);
 
 // What is known of an open file: whether it is a regular file, and which one.
 struct FileIdentity {

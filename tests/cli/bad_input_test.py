@@ -75,6 +75,8 @@ CASES = [
      SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: No space left on device")),
     ("help to a full device: one line", shell('exec "{bin}" --help >/dev/full'),
      None, 2, b"", error_line("standard output: No space left on device")),
+    ("a file-size limit on standard output: one line", shell('ulimit -f 1; exec "{bin}" "{file}" >"{file}.out"'),
+     SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: File too large")),
     # Long input from a pipe is held in a scratch file in TMPDIR; a regular FILE is read again instead.
     ("the scratch file goes to TMPDIR", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'),
      b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 2, b"",
@@ -125,19 +127,27 @@ def unreadable_file(scratch):
 
 
 def closed_pipe(scratch):
-    """A reader that stops early: with the usual SIGPIPE the command ends by it, silently."""
+    """A reader that stops early: with the usual SIGPIPE the command ends by it,
+    silently; where SIGPIPE is ignored (the command inherits that), the lost
+    output is a failure, said in one line."""
     path = os.path.join(scratch, "long")
     with open(path, "wb") as f:
         f.write(SENTENCE.encode("koi8_r") * 50_000)
-    process = subprocess.Popen([BINARY, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    process.stdout.read(1)
-    process.stdout.close()
-    err = process.stderr.read()
-    process.wait(timeout=600)
-    if process.returncode == -13 and err == b"":
-        return 0
-    print(f"FAIL closed pipe: status {process.returncode}, stderr {err[:300]!r}")
-    return 1
+    failures = 0
+    # SIGPIPE as usual (restored for the child), or ignored as this Python has it
+    for usual, status, err_ok in ((True, -13, lambda err: err == b""),
+                                  (False, 2, error_line("standard output: Broken pipe"))):
+        process = subprocess.Popen([BINARY, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   restore_signals=usual)
+        process.stdout.read(1)
+        process.stdout.close()
+        err = process.stderr.read()
+        process.wait(timeout=600)
+        if process.returncode != status or not err_ok(err):
+            failures += 1
+            print(f"FAIL closed pipe (SIGPIPE {'usual' if usual else 'ignored'}): "
+                  f"status {process.returncode}, stderr {err[:300]!r}")
+    return failures
 
 
 def streamed(name, head, unit, count, expected_head, expected_unit, args, scratch):
@@ -209,7 +219,7 @@ def main():
         failures += unreadable_file(scratch)
         failures += closed_pipe(scratch)
         failures += sum(long_inputs(scratch))
-    total = len(CASES) + 5
+    total = len(CASES) + 6
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 

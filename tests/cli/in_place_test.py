@@ -75,7 +75,53 @@ CASES = [
     ("invalid UTF-8 under --charset=utf-8 leaves the file", {"u": KOI8_SHOWN + b"\xff"}, ["-i", "-c", "utf-8", "{u}"],
      2, {"u": UNCHANGED}, contains("u: invalid UTF-8 at byte offset", LEFT_AS_IT_WAS)),
     ("--scheme on an empty file", {"e": b""}, ["-i", "-s", "3", "{e}"], 0, {"e": b""}, nothing),
+    # "-i .orig FILE" would replace FILE without the copy its user meant: nothing is touched.
+    ("a suffix given apart from -i", {"a": KOI8}, ["-i", ".orig", "{a}"], 2, {"a": UNCHANGED},
+     contains(".orig: no such file; a suffix of --in-place is attached to it: -i.orig or --in-place=.orig\n")),
+    ("a suffix given apart from --in-place", {"a": KOI8}, ["--in-place", "~", "{a}"], 2, {"a": UNCHANGED},
+     contains("~: no such file; a suffix")),
 ]
+
+
+def run_shell(command, where):
+    return subprocess.run(["sh", "-c", command], cwd=where, capture_output=True, timeout=120)
+
+
+def descriptors_and_limits(scratch):
+    """Names that reach a file through an open descriptor are not replaced (the
+    file behind standard input would be rewritten), and a file-size limit is a
+    failure that leaves the file as it was."""
+    where = os.path.join(scratch, "descriptors")
+    os.mkdir(where)
+    big = KOI8 * (64 * 1024 // len(KOI8))
+    # name, files, shell command ({bin} and the files' paths filled in), status, afterwards, standard error
+    cases = [
+        ("-i /dev/stdin", {"victim": KOI8}, '"{bin}" -i /dev/stdin <"{victim}"', 2, {"victim": UNCHANGED},
+         contains("/dev/stdin: not replaced: the name reaches a file through an open descriptor")),
+        ("-i /dev/fd/3", {"victim": KOI8}, '"{bin}" -i /dev/fd/3 3<"{victim}"', 2, {"victim": UNCHANGED},
+         contains("/dev/fd/3: not replaced")),
+        ("-i /proc/self/fd/0", {"victim": KOI8}, '"{bin}" -i /proc/self/fd/0 <"{victim}"', 2, {"victim": UNCHANGED},
+         contains("/proc/self/fd/0: not replaced")),
+        ("a link to /dev/stdin", {"victim": KOI8, "l": link("/dev/stdin")}, '"{bin}" -i "{l}" <"{victim}"', 2,
+         {"victim": UNCHANGED}, contains("l: not replaced")),
+        ("a file-size limit", {"a": big}, 'ulimit -f 16; exec "{bin}" -i "{a}"', 2, {"a": UNCHANGED},
+         contains("a: File too large" + LEFT_AS_IT_WAS)),
+    ]
+    failures = 0
+    for number, (name, files, command, status, after, err) in enumerate(cases):
+        case = os.path.join(where, f"case{number}")
+        os.mkdir(case)
+        paths = make_files(case, files)
+        result = run_shell(command.format(bin=BINARY, **paths), case)
+        problems = check_files(case, files, after, paths)
+        if result.returncode != status:
+            problems.append(f"status {result.returncode} (expected {status})")
+        if not err(result.stderr):
+            problems.append(f"stderr {result.stderr[:400]!r}")
+        if problems:
+            failures += 1
+            print(f"FAIL {name}: {command}\n  " + "\n  ".join(problems))
+    return failures, len(cases)
 
 
 def make_files(where, files):
@@ -219,10 +265,14 @@ def killed_runs(scratch):
         replaced.append(states.count("new"))
         if "torn" in states:
             problems.append(f"kill -9 after {moment:.3f} s: file {states.index('torn')} is neither old nor new")
-    for moment in moments[::5]:
-        states = run(moment, signal.SIGTERM)
+    # Every signal that ends the command by default and can be caught.
+    ending = [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
+              signal.SIGALRM, signal.SIGPIPE, signal.SIGXCPU, signal.SIGVTALRM, signal.SIGPROF]
+    for number, how in enumerate(ending):
+        moment = moments[(5 * number) % len(moments)]
+        states = run(moment, how)
         if "torn" in states or left_over(where):
-            problems.append(f"SIGTERM after {moment:.3f} s: torn {states.count('torn')}, left over {left_over(where)}")
+            problems.append(f"{how.name} after {moment:.3f} s: torn {states.count('torn')}, left over {left_over(where)}")
     print(f"in-place over {count} files: {seconds:.2f} s; killed at 20 moments, files already replaced: {replaced}")
     if problems:
         print("FAIL killed runs:\n  " + "\n  ".join(problems))
@@ -234,7 +284,9 @@ def main():
         failures = run_cases(scratch)
         failures += full_file_system(scratch)
         failures += killed_runs(scratch)
-    total = len(CASES) + 2
+        failed, count = descriptors_and_limits(scratch)
+        failures += failed
+    total = len(CASES) + 2 + count
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 
