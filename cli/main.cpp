@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cyrdecode: %s (see cyrdecode --help)\n", error.c_str());
         return 2;
     }
-    if (options.help || options.version) {
-        const std::string text = options.help ? HelpText() : "cyrdecode " CYR_VERSION "\n";
+    if (options.help || options.version || options.listReadings) {
+        const std::string text = options.help           ? HelpText()
+                                 : options.listReadings ? ReadingList()
+                                                        : "cyrdecode " CYR_VERSION "\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
         if (std::fflush(stdout) != 0 && errno != EPIPE) {
             std::fprintf(stderr, "cyrdecode: standard output: %s\n", std::strerror(errno));

@@ -74,7 +74,7 @@ void Wrap(std::string& out, const std::string& text, std::size_t indent, std::si
 }
 
 std::string OptionForm(const OptionSpec& o) {
-    std::string form = std::string("-") + o.shortName + ", --" + o.longName;
+    std::string form = (o.shortName ? std::string("-") + o.shortName + ", --" : std::string("    --")) + o.longName;
     if (o.value == Value::Required) form += std::string("=") + o.valueName;
     if (o.value == Value::Optional) form += std::string("[=") + o.valueName + "]";
     return form;
@@ -93,7 +93,8 @@ std::string Roff(const std::string& text) {
 }
 
 std::string RoffOption(const OptionSpec& o) {
-    std::string form = std::string("\\fB\\-") + o.shortName + "\\fR, \\fB\\-\\-" + Roff(o.longName) + "\\fR";
+    std::string form = (o.shortName ? std::string("\\fB\\-") + o.shortName + "\\fR, " : std::string()) + "\\fB\\-\\-" +
+                       Roff(o.longName) + "\\fR";
     if (o.value == Value::Required) form += std::string("=\\fI") + o.valueName + "\\fR";
     if (o.value == Value::Optional) form += std::string("[=\\fI") + o.valueName + "\\fR]";
     return form;
@@ -105,6 +106,12 @@ void RoffItems(std::string& out, const Item* items, std::size_t count, bool bold
 }
 
 }  // namespace
+
+std::string ReadingList() {
+    std::string out;
+    for (const Reading& r : READINGS) out += std::string(r.name) + "\t" + r.description + "\n";
+    return out;
+}
 
 std::string HelpText() {
     std::string out = std::string("Usage: ") + SYNOPSIS + "\n" + SUMMARY + "\n";
@@ -159,8 +166,10 @@ std::string ManualPage(const char* version) {
 std::string BashCompletion() {
     std::string values, words;
     for (const OptionSpec& o : OPTIONS) {
-        const std::string names = std::string("-") + o.shortName + "|--" + o.longName;
-        words += std::string(" -") + o.shortName + " --" + o.longName + (o.value == Value::Required ? "=" : "");
+        const std::string shortForm = o.shortName ? std::string("-") + o.shortName : std::string();
+        const std::string names = (o.shortName ? shortForm + "|" : std::string()) + "--" + o.longName;
+        words += (o.shortName ? " " + shortForm : std::string()) + " --" + o.longName +
+                 (o.value == Value::Required ? "=" : "");
         if (o.value == Value::Required)
             values += "        " + names + ") " +
                       (o.values ? "COMPREPLY=($(compgen -W '" + o.values() + "' -- \"$cur\")); " : std::string()) +

@@ -40,6 +40,7 @@ bool ApplyDetect(Options& o, const char*, std::string&) { return o.detect = true
 bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = true; }
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
+bool ApplyListReadings(Options& o, const char*, std::string&) { return o.listReadings = true; }
 
 std::string Charsets() { return "cp1251 utf-8"; }
 std::string Methods() { return "decision ordered ranked"; }
@@ -79,6 +80,8 @@ constexpr OptionSpec OPTION_ROWS[] = {
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
      "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
      "schemes and the readings beyond them, and which rule decided"},
+    {0, "list-readings", Value::None, nullptr, ApplyListReadings, nullptr,
+     "print every reading, one a line: the name --scheme takes, a tab and what the reading repairs, and exit"},
     {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
     {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };

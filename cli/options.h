@@ -27,13 +27,14 @@ struct Options {
     const char* afterBareInPlace = nullptr;  // the operand right after an --in-place without a suffix
     bool help = false;
     bool version = false;
+    bool listReadings = false;
     std::vector<const char*> files;  // none: standard input; "-" is standard input too
 };
 
 enum class Value { None, Required, Optional };  // an optional value only as --name=VALUE or -nVALUE
 
 struct OptionSpec {
-    char shortName;
+    char shortName;  // 0: only the long name
     const char* longName;
     Value value;
     const char* valueName;  // as the help shows it: CHARSET, N...

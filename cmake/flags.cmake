@@ -18,3 +18,13 @@ endif()
 if(CYR_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(cyr_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# The command as Debian hardens its programs: fortified string and memory
+# calls (which need optimisation), a stack protector, read-only relocations
+# bound at start, and a position-independent executable. Not for the sanitizer
+# and fuzz builds, nor for the Windows and WebAssembly ones.
+if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN AND NOT CYR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(cyr_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>
+                         -fstack-protector-strong -fPIE)
+  target_link_options(cyr_flags INTERFACE -pie -Wl,-z,relro -Wl,-z,now)
+endif()

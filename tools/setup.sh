@@ -22,7 +22,7 @@ PACKAGES=(
   "gui  locales"                                     # locale-gen, for LOCALES below
   "all  googletest libgtest-dev python3"             # unit tests; Python's codecs are their oracle
   "all  time"                                        # peak memory of the command-line tool
-  "all  dpkg-dev file man-db groff-base"                  # the command's Debian package (dpkg-shlibdeps), its manual page
+  "all  dpkg-dev file man-db groff-base lintian"     # the command's Debian package (dpkg-shlibdeps, lintian), its manual page
   "all  libbenchmark-dev"                            # speed benchmarks, built by the native preset
   "all  xvfb imagemagick"                            # Windows tests on a virtual display; screenshots
   "all  clang-14 libclang-rt-14-dev llvm-14"         # fuzzing

@@ -35,6 +35,9 @@ check_package() {
   (cd "$build" && cpack -G DEB -B package >/dev/null)
   deb=$(echo "$build"/package/cyrdecode_*.deb)
   dpkg-deb --field "$deb" Depends | grep -q 'libc6' || { echo "package without its dependencies" >&2; return 1; }
+  # Debian's own checks of a package, hardening among them: no error, no warning.
+  lintian --fail-on error,warning "$deb" 2>/dev/null ||
+    { echo "lintian found faults in the package" >&2; return 1; }
   root=$(mktemp -d)
   dpkg-deb --extract "$deb" "$root"
   out=$(printf '\xf3\xd0\xc1\xd3\xc9\xc2\xcf \xda\xc1 \xd7\xc1\xdb\xc5 \xd0\xc9\xd3\xd8\xcd\xcf!\n' |

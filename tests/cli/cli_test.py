@@ -76,6 +76,16 @@ FILES = {
     "utf32be": ("\ufeff" + as_utf8(KOI8).decode() + "😀").encode("utf-32-be"),
 }
 
+def lists_readings(out):
+    """One reading a line, NAME<TAB>description: the schemes by number first, the
+    names unique, and each one taken by --scheme."""
+    rows = [line.split("\t") for line in out.decode().splitlines()]
+    names = [row[0] for row in rows]
+    return all(len(row) == 2 and row[1] for row in rows) and names[:17] == [str(n) for n in range(1, 18)] and \
+        "utf8-as-cp1251" in names and len(set(names)) == len(names) and \
+        all(subprocess.run([BINARY, "-s", name], input=b"", capture_output=True).returncode == 0 for name in names)
+
+
 CASES = [
     # name, arguments, standard input, exit status, standard output, standard error
     ("KOI8-R file", ["{koi8}"], b"", 0, RIGHT + b"\n", b""),
@@ -149,6 +159,7 @@ CASES = [
     ("--detect with --in-place", ["-d", "-i", "{koi8}"], b"", 2, b"", one_line("cyrdecode: --detect and --in-place")),
     ("--in-place= with an empty suffix", ["--in-place=", "{koi8}"], b"", 2, b"", one_line("cyrdecode: the suffix")),
     ("--version", ["-V"], b"", 0, lambda out: out.startswith(b"cyrdecode 1.0.0\n"), b""),
+    ("--list-readings", ["--list-readings"], b"", 0, lists_readings, b""),
 ]
 
 # Many files: each decided on its own, results one after another, the worst status.
