@@ -5,7 +5,9 @@ text that tools/setup.sh installs and garbled with Python's codecs, for the
 accuracy floor test. Run it again when kinds.py gains a kind, then give the
 kind its row in accuracy_floor_test.cpp.
 
-  python3 tests/engine/make_accuracy_samples.py [OUTPUT] [--per-cell N] [--seed N]
+  python3 tests/engine/make_accuracy_samples.py [OUTPUT] [--per-cell N] [--seed N] [--check]
+
+With --check it writes nothing and fails when OUTPUT is not what it would write.
 
 The file holds a section per kind and length: a line "= KIND<TAB>WORDS", then
 one line per sample, "GARBLED<TAB>EXPECTED" in UTF-8, with the backslash, tab,
@@ -62,6 +64,7 @@ def main():
     parser.add_argument("output", nargs="?", default=DEFAULT_OUTPUT)
     parser.add_argument("--per-cell", type=int, default=100, help="samples per kind at 5 words")
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--check", action="store_true", help="compare with OUTPUT instead of writing it")
     args = parser.parse_args()
     version = russian_text.package_version(CORPUS)
     if version is None:
@@ -74,8 +77,15 @@ def main():
         lines.append(f"= {kind}\t{words}\n")
         for garbled, expected in pairs[:quota(kind, words, args.per_cell)]:
             lines.append(f"{escaped(garbled)}\t{'' if expected == garbled else escaped(expected)}\n")
+    text = "".join(lines)
+    if args.check:
+        with open(args.output, encoding="utf-8", newline="\n") as f:
+            if f.read() != text:
+                sys.exit(f"{args.output} is not what make_accuracy_samples.py makes now: run it again "
+                         "and record the floors of any new kind")
+        return
     with open(args.output, "w", encoding="utf-8", newline="\n") as f:
-        f.write("".join(lines))
+        f.write(text)
 
 
 if __name__ == "__main__":
