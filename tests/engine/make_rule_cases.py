@@ -43,14 +43,14 @@ def scheme_10(text):
 DECIDED = [
     # The MacCyrillic twins differ in the capitals only, where the ranking
     # reads better than the ordered search.
-    ("17", "Обычно параметры инструмента отображаются в", scheme_17),
-    ("17", "Команда Вставить как новое изображение", scheme_17),
-    ("17", "Если в Документе есть разделы,", scheme_17),
-    ("17", "В этой закладке вы можете", scheme_17),
-    ("17", "Если ваш сценарий работает с", scheme_17),
-    ("15", "размывания и размер кисти при", scheme_15),
-    ("15", "группы будут вести себя так,", scheme_15),
-    ("15", "О том, как использовать сведение", scheme_15),
+    ("17", "Обычно окно программы открывается в", scheme_17),
+    ("17", "Кнопка Открыть как новый документ", scheme_17),
+    ("17", "В этом окне вы можете", scheme_17),
+    ("17", "Если ваш фильтр работает с", scheme_17),
+    ("17", "Редактор панели кнопок: теперь можно", scheme_17),
+    ("15", "О том, как настроить почту", scheme_15),
+    ("15", "В прошлом письме вы уже", scheme_15),
+    ("15", "при 2,5. У обычного режима просмотра", scheme_15),
     # Two words whose twin reads as well: the ordered search stands.
     ("10", "Шум в", scheme_10),
     # ISO-8859-1 shows the typography of Windows-1251 as C1 controls, which
@@ -62,17 +62,21 @@ DECIDED = [
 # Correct text that must come back as it is (or be refused): Russian, then
 # English whose quotes MacCyrillic would take for Russian letters.
 UNCHANGED = [
-    "над слоями можно вызывать прямо через меню изображения: See also Section 6.5, “Other network application servers” and",
-    "вносимые изменения, в частности, изменения прозрачной части слоя. (see Section 2.7.4, “Updates and Backports”) services.",
+    "настройки можно изменить прямо в окне программы: See also Section 4.2, “Other mail transfer agents” and",
+    "изменения видны сразу, в частности, изменения цвета фона окна. (see Section 3.1, “Mail and News”) servers.",
+    "этот параметр меняет размер шрифта в окне. (see Section 2.2, “Upgrades and Backups”) services.",
 ]
 
-# English whose typography came as UTF-8 shown as Windows-1251: a scheme would
-# find Cyrillic letters in it only next to Latin ones; it comes back as it is
-# or as the English it was.
-LATIN = [
-    "“Hello,” she said. “Yes,” he replied — and left.",
-    "“Hello,” she said. “Fine,” he said. “Good,” she said. “Yes,” he said.",
-    "“Hello,” she said… “I’m here — where are you?”",
+# Texts that come back as they are or as the text they stand for, never as a
+# wrong one: English whose typography came as UTF-8 shown as Windows-1251 (a
+# scheme would find Cyrillic letters in it only next to Latin ones), and two
+# words that two readings read about as well.
+KEPT_OR_RIGHT = [
+    ("“Hello,” she said. “Yes,” he replied — and left.", lambda t: t.encode("utf-8").decode("cp1251")),
+    ("“Hello,” she said. “Fine,” he said. “Good,” she said. “Yes,” he said.", lambda t: t.encode("utf-8").decode("cp1251")),
+    ("“Hello,” she said… “I’m here — where are you?”", lambda t: t.encode("utf-8").decode("cp1251")),
+    ("и вам", lambda t: t.encode("cp1251").decode("latin_1")),
+    ("же он", lambda t: t.encode("koi8_r").decode("cp1252")),
 ]
 
 
@@ -117,7 +121,7 @@ def rows(values):
 
 def main():
     decided = [(name, garble(text), text) for name, text, garble in DECIDED]
-    latin = [(text.encode("utf-8").decode("cp1251"), text) for text in LATIN]
+    kept_or_right = [(garble(text), text) for text, garble in KEPT_OR_RIGHT]
     tagged = []
     for name, codec, encoding in LANGUAGE_TAGGED:
         _, payload = encoded_word(SUBJECT, codec, encoding)
@@ -133,7 +137,7 @@ def main():
            "inline constexpr const char* UNCHANGED[] = {\n", "".join("    %s,\n" % c_string(t) for t in UNCHANGED),
            "};\n\n",
            "struct Pair {\n    const char* seen;\n    const char* original;\n};\n\n",
-           "inline constexpr Pair LATIN[] = {\n", rows(latin), "};\n\n",
+           "inline constexpr Pair KEPT_OR_RIGHT[] = {\n", rows(kept_or_right), "};\n\n",
            "inline constexpr Pair LANGUAGE_TAGGED[] = {\n", rows(tagged), "};\n\n",
            "inline constexpr Pair CUT_LETTERS[] = {\n", rows(cut), "};\n\n",
            "}  // namespace rule_cases\n"]

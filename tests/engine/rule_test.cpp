@@ -52,8 +52,8 @@ TEST(Rules, CorrectRussianBeforeEnglishQuotesIsKept) {
     for (const char* text : rule_cases::UNCHANGED) EXPECT_EQ(Outcome(text), text);
 }
 
-TEST(Rules, EnglishWithGarbledQuotesIsNeverRecodedIntoCyrillic) {
-    for (const auto& c : rule_cases::LATIN) {
+TEST(Rules, AnUncertainTextIsKeptOrRepairedButNeverMadeWrong) {
+    for (const auto& c : rule_cases::KEPT_OR_RIGHT) {
         const std::string result = Outcome(c.seen);
         EXPECT_TRUE(result == c.seen || result == c.original) << c.original << " gave " << result;
     }
