@@ -3,7 +3,8 @@
 benchmark measures (bench/accuracy/run.py and kinds.py), cut from the Russian
 text that tools/setup.sh installs and garbled with Python's codecs, for the
 accuracy floor test. Run it again when kinds.py gains a kind, then give the
-kind its row in accuracy_floor_test.cpp.
+kind its row in accuracy_floor_test.cpp; a kind added at the end leaves the
+samples of the others as they were, since each kind's seed is its place.
 
   python3 tests/engine/make_accuracy_samples.py [OUTPUT] [--per-cell N] [--seed N] [--check]
 
