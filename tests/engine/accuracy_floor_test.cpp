@@ -18,8 +18,8 @@
 namespace {
 
 // The fewest samples of a kind and length that must come back exactly (for a
-// text that must stay as it is: that come back unchanged, a refusal
-// included). Set from the counts measured when the samples were made; raise a
+// text that must stay as it is: unchanged, a refusal included; and every such
+// text must). Set from the counts measured when the samples were made; raise a
 // floor when the engine repairs more, and give a kind new to the samples its
 // row: `ctest -R AccuracyFloor -V` prints every measured count as a row.
 struct Floor {
@@ -163,15 +163,14 @@ std::vector<Section> ReadSamples(const char* path) {
     return sections;
 }
 
-// Whether the decision and its repair give `expected` (the text itself when empty).
-bool RepairedExactly(const std::string& text, const std::string& expected) {
+// What the decision and its repair make of a text (the text itself when refused).
+std::string Repaired(const std::string& text) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    const std::string& wanted = expected.empty() ? text : expected;
     const cyr::RepairOutcome outcome = cyr::DecideText(data, text.size(), true, cyr::Method::Decision);
-    if (outcome.refusal != cyr::Refusal::None) return wanted == text;
+    if (outcome.refusal != cyr::Refusal::None) return text;
     std::string out(cyr::RepairRoom(text.size()), '\0');
     out.resize(cyr::RepairText(outcome, data, text.size(), reinterpret_cast<unsigned char*>(out.data())));
-    return out == wanted;
+    return out;
 }
 
 TEST(AccuracyFloor, NoKindFallsBelowItsRecordedCount) {
@@ -181,7 +180,15 @@ TEST(AccuracyFloor, NoKindFallsBelowItsRecordedCount) {
     for (const Floor& f : FLOORS) floors[{f.kind, f.words}] = f.exact;
     for (const Section& s : sections) {
         int exact = 0;
-        for (const auto& [text, expected] : s.samples) exact += RepairedExactly(text, expected);
+        std::string missed;  // the first sample not repaired, to show
+        for (const auto& [text, expected] : s.samples) {
+            const std::string out = Repaired(text);
+            const bool ok = out == (expected.empty() ? text : expected);
+            exact += ok;
+            if (!ok && missed.empty()) missed = text + "\n gave " + out;
+            // Text that must stay as it is never changes, whatever the floor.
+            EXPECT_TRUE(ok || !expected.empty()) << s.kind << ": changed " << text << "\n into " << out;
+        }
         std::printf("    {\"%s\", %d, %d},  // of %zu\n", s.kind.c_str(), s.words, exact, s.samples.size());
         const auto floor = floors.find({s.kind, s.words});
         if (floor == floors.end()) {
@@ -189,7 +196,8 @@ TEST(AccuracyFloor, NoKindFallsBelowItsRecordedCount) {
                           << s.samples.size() << " exact)";
             continue;
         }
-        EXPECT_GE(exact, floor->second) << s.kind << ", " << s.words << " words, of " << s.samples.size();
+        EXPECT_GE(exact, floor->second) << s.kind << ", " << s.words << " words, of " << s.samples.size()
+                                        << "; the first one missed:\n " << missed;
         floors.erase(floor);
     }
     for (const auto& [cell, exact] : floors)
