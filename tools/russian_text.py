@@ -1,9 +1,9 @@
 """Russian prose from Debian's documentation packages, read where dpkg put it.
 
 The language model is trained on one package and the accuracy benchmark reads
-others, so that what is measured was never seen in training. Of these texts
-the repository keeps only the short samples of the accuracy floor test
-(tests/engine/accuracy_samples.txt).
+others, so that what is measured was never seen in training. Nothing of these
+texts is kept in the repository: the accuracy floor test cuts its samples from
+them at build time.
 """
 
 import gzip

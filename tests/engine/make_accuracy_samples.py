@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
-"""Writes accuracy_samples.txt: fixed samples of every kind the accuracy
+"""Writes the accuracy floor test's samples (made in the build folder, so
+that none of the corpus is kept in the repository): fixed samples of every kind the accuracy
 benchmark measures (bench/accuracy/run.py and kinds.py), cut from the Russian
 text that tools/setup.sh installs and garbled with Python's codecs, for the
-accuracy floor test. Run it again when kinds.py gains a kind, then give the
-kind its row in accuracy_floor_test.cpp; a kind added at the end leaves the
-samples of the others as they were, since each kind's seed is its place.
+accuracy floor test. When kinds.py gains a kind, give the kind its row in
+accuracy_floor_test.cpp; a kind added at the end leaves the samples of the
+others as they were, since each kind's seed is its place.
 
-  python3 tests/engine/make_accuracy_samples.py [OUTPUT] [--per-cell N] [--seed N] [--check]
-
-With --check it writes nothing and fails when OUTPUT is not what it would write.
+  python3 tests/engine/make_accuracy_samples.py OUTPUT [--per-cell N] [--seed N]
 
 The file holds a section per kind and length: a line "= KIND<TAB>WORDS", then
 one line per sample, "GARBLED<TAB>EXPECTED" in UTF-8, with the backslash, tab,
@@ -42,7 +41,6 @@ def quota(kind, words, per_cell):
         return per_cell
     return per_cell // 4 if kind in SCHEME_KINDS else per_cell // 12
 CORPUS = "gimp-help-ru"
-DEFAULT_OUTPUT = os.path.join(HERE, "accuracy_samples.txt")
 NAMED_ESCAPES = {"\\": "\\\\", "\t": "\\t", "\n": "\\n", "\r": "\\r"}
 
 
@@ -62,10 +60,9 @@ def sections(per_cell, seed):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("output", nargs="?", default=DEFAULT_OUTPUT)
+    parser.add_argument("output")
     parser.add_argument("--per-cell", type=int, default=100, help="samples per kind at 5 words")
     parser.add_argument("--seed", type=int, default=7)
-    parser.add_argument("--check", action="store_true", help="compare with OUTPUT instead of writing it")
     args = parser.parse_args()
     version = russian_text.package_version(CORPUS)
     if version is None:
@@ -79,12 +76,6 @@ def main():
         for garbled, expected in pairs[:quota(kind, words, args.per_cell)]:
             lines.append(f"{escaped(garbled)}\t{'' if expected == garbled else escaped(expected)}\n")
     text = "".join(lines)
-    if args.check:
-        with open(args.output, encoding="utf-8", newline="\n") as f:
-            if f.read() != text:
-                sys.exit(f"{args.output} is not what make_accuracy_samples.py makes now: run it again "
-                         "and record the floors of any new kind")
-        return
     with open(args.output, "w", encoding="utf-8", newline="\n") as f:
         f.write(text)
 
