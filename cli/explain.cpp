@@ -56,6 +56,7 @@ const char* StepText(DecisionStep step) {
         case DecisionStep::RankingDecides: return "the ordered search refused, and the ranking found a reading";
         case DecisionStep::Refused: return "both refused";
         case DecisionStep::MethodAlone: return "the method named one detector alone";
+        case DecisionStep::PunctuationOnly: return "nothing else to repair, but UTF-8 punctuation shown through a code page";
     }
     return "";
 }
