@@ -89,18 +89,30 @@ Refusal Told(Refusal refusal, const Text& text) {
 
 // A text kept as it is or refused may still hold UTF-8 punctuation shown
 // through a code page (вЂ™ for ’): then the punctuation reading that finds the
-// most such sequences in the window is taken.
+// most such sequences in the window is taken. So it is where the ordered
+// search took a scheme that the ranking does not take, and where those
+// sequences are all the text has above U+007F: a scheme makes nonsense of them
+// (вАЬ for вЂњ, Рют for вЂ”).
 RepairOutcome Punctuated(const RepairOutcome& o, const Text& text, RepairTrace& t) {
-    if (o.refusal == Refusal::None && o.reading != READING_UNCHANGED) return o;
+    const bool rankingKeeps = t.rankedRefusal != Refusal::None || t.rankedReading == READING_UNCHANGED;
+    const bool kept = o.refusal != Refusal::None || o.reading == READING_UNCHANGED ||
+                      (READINGS[o.reading].scheme != 0 && rankingKeeps);
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < text.count; ++i) high += text.tokens[i] >= 0x80;
     int best = -1;
+    std::size_t shown = 0;
     for (int r = 0; r < READING_COUNT; ++r) {
         if (!READINGS[r].punctuation) continue;
         ReadingScore& score = t.readings[r];
-        score.sequences = PunctuationFound(r, text.tokens.get(), text.count);
-        score.held = score.eligible = score.sequences > 0;
-        if (score.eligible && (best < 0 || score.sequences > t.readings[best].sequences)) best = r;
+        const Punctuation found = PunctuationFound(r, text.tokens.get(), text.count);
+        score.sequences = found.sequences;
+        score.held = score.eligible = found.sequences > 0;
+        if (score.eligible && (best < 0 || found.sequences > t.readings[best].sequences)) {
+            best = r;
+            shown = found.shown;
+        }
     }
-    if (best < 0) return o;
+    if (best < 0 || !(kept || shown == high)) return o;
     t.step = DecisionStep::PunctuationOnly;
     return {Refusal::None, best, o.transfer};
 }

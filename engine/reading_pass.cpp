@@ -152,12 +152,18 @@ std::size_t FinishReading(ReadingState& state, Token* out) {
     return written + Flush(state.passes[1], out + written);
 }
 
-std::uint32_t PunctuationFound(int reading, const Token* text, std::size_t count) {
+Punctuation PunctuationFound(int reading, const Token* text, std::size_t count) {
     ReadingState state;
     StartReading(state, reading);
     Token out[PASS_OUTPUT_MAX];
-    for (std::size_t i = 0; i < count; ++i) ReadToken(state, text[i], out);
-    return state.passes[0].sequences;
+    Punctuation found;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t before = state.passes[0].sequences;
+        ReadToken(state, text[i], out);
+        if (state.passes[0].sequences > before) found.shown += Utf8SequenceLength(state.passes[0].bytes[0]);
+    }
+    found.sequences = state.passes[0].sequences;
+    return found;
 }
 
 }  // namespace cyr

@@ -47,7 +47,12 @@ std::size_t ReadToken(ReadingState& state, Token t, Token* out);
 // At the end of the text: what is held back.
 std::size_t FinishReading(ReadingState& state, Token* out);
 
-// How many sequences of punctuation a punctuation reading finds in a text.
-std::uint32_t PunctuationFound(int reading, const Token* text, std::size_t count);
+// The sequences of punctuation a punctuation reading finds in a text, and the
+// characters they take.
+struct Punctuation {
+    std::uint32_t sequences = 0;
+    std::size_t shown = 0;
+};
+Punctuation PunctuationFound(int reading, const Token* text, std::size_t count);
 
 }  // namespace cyr
