@@ -92,6 +92,12 @@ constexpr Floor FLOORS[] = {
     {"German with non-ASCII", 5, 100},
     {"French", 5, 100},
     {"French with « » and no-break spaces", 5, 100},
+    {"Russian, UTF-8 punctuation shown as Windows-1251", 5, 100},
+    {"English, UTF-8 punctuation shown as Windows-1251", 5, 100},
+    {"English, UTF-8 punctuation shown as Windows-1252", 5, 100},
+    {"Russian file name, CP866 shown as CP437", 5, 100},
+    {"Russian file name, Windows-1251 shown as Windows-1252", 5, 100},
+    {"English with typeset quotes and dashes", 5, 100},
     {"utf8-as-cp1251", 30, 8},
     {"utf8-as-cp1251, 0x98 lost", 30, 8},
     {"utf8-as-cp1251-twice", 30, 8},
@@ -119,6 +125,12 @@ constexpr Floor FLOORS[] = {
     {"German with non-ASCII", 30, 8},
     {"French", 30, 8},
     {"French with « » and no-break spaces", 30, 8},
+    {"Russian, UTF-8 punctuation shown as Windows-1251", 30, 8},
+    {"English, UTF-8 punctuation shown as Windows-1251", 30, 8},
+    {"English, UTF-8 punctuation shown as Windows-1252", 30, 8},
+    {"Russian file name, CP866 shown as CP437", 30, 8},
+    {"Russian file name, Windows-1251 shown as Windows-1252", 30, 8},
+    {"English with typeset quotes and dashes", 30, 8},
 };
 
 struct Section {
