@@ -32,6 +32,22 @@ function holdEngine() {
   };
 }
 
+// Keeps the type and id of every message between the page and its worker.
+function recordWorker() {
+  const log = [];
+  window.workerLog = log;
+  const { postMessage, addEventListener } = Worker.prototype;
+  const entry = (way, data) => ({ way, type: data && data.type, id: data && data.id });
+  Worker.prototype.postMessage = function (message, ...rest) {
+    log.push(entry('sent', message));
+    return postMessage.call(this, message, ...rest);
+  };
+  Worker.prototype.addEventListener = function (type, listener, options) {
+    if (type === 'message') addEventListener.call(this, type, (event) => log.push(entry('answer', event.data)));
+    return addEventListener.call(this, type, listener, options);
+  };
+}
+
 const idle = (page) => page.waitForSelector('body[data-ready="true"]:not([data-busy])');
 
 async function decodeIn(page, text) {
@@ -50,6 +66,7 @@ test('the web page', async (t) => {
   const browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width: 1100, height: 820 }, acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url.replace(/\/$/, '') });
+  await context.addInitScript(recordWorker);
   const page = await context.newPage();
   const problems = watch(page, site.url);
   const area = page.locator('#text');
@@ -346,6 +363,12 @@ test('the web page', async (t) => {
       await page.click('#cancel');
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
       assert.ok(await page.isHidden('#progress'));
+      const answer = await page.waitForFunction(() => {
+        const cancel = window.workerLog.filter((m) => m.type === 'cancel').pop();
+        const end = window.workerLog.find((m) => m.way === 'answer' && m.id === cancel.id && m.type !== 'progress');
+        return end && end.type;
+      });
+      assert.equal(await answer.jsonValue(), 'cancelled', 'the worker stopped the decode, not only the page');
       // The worker takes requests in turn: once it explains, the cancelled decode is behind it.
       await page.evaluate(() => { document.getElementById('explain-body').textContent = ''; });
       await page.click('#explain summary');
