@@ -78,22 +78,28 @@ test('the web page', async (t) => {
     await page.goto(site.url);
     await idle(page);
 
-    await t.test('shows the texts it shares with the Windows program, the help and About', async () => {
+    await t.test('shows the texts it shares with the Windows program, and its own help and About', async () => {
       assert.equal(await page.title(), 'Декодер почты в неверной кодировке');
       assert.equal(await page.textContent('h1'), 'Декодер почты в неверной кодировке');
       for (const [id, label] of [['paste', 'Вставить'], ['decode', 'Расшифровать'], ['clear', 'Очистить'], ['refusal-close', 'Закрыть'],
-        ['copy', 'Копировать'], ['save', 'Сохранить']]) {
+        ['undo', 'Отменить'], ['redo', 'Вернуть'], ['copy', 'Копировать'], ['save', 'Сохранить']]) {
         assert.equal((await page.textContent(`#${id}`)).trim(), label);
       }
-      assert.equal(await page.textContent('#help-caption'), 'Как пользоваться программой');
-      const help = await page.locator('#help-text p').allTextContents();
-      assert.equal(help.length, 8);
-      assert.ok(help[0].startsWith('Сначала необходимо скопировать'));
-      assert.equal(help[4], garble(SENTENCE, 'cp866-as-cp1251'));
-      assert.ok(help[7].endsWith('Shift+Insert.'));
+      const help = (await page.textContent('#help-text')).replace(/\s+/g, ' ');
+      for (const told of ['Ctrl+V', 'перетащить', 'Открыть файл…', 'Ctrl+Enter', 'Сохранить', 'UTF-8', 'Ctrl+Z', 'Ctrl+Y']) {
+        assert.ok(help.includes(told), `the help tells of ${told}`);
+      }
+      for (const desktop of ['окно декодера', 'Alt+Tab', 'Ctrl+Insert', 'Shift+Insert', 'клипборд']) {
+        assert.ok(!help.includes(desktop), `the help does not tell of ${desktop}`);
+      }
+      assert.equal(await page.textContent('#help-sample'), garble(SENTENCE, 'cp866-as-cp1251'));
       assert.equal(await page.textContent('#about summary'), 'О программе');
-      assert.ok((await page.textContent('#about-caption')).length > 0);
-      assert.ok((await page.textContent('#about-body')).length > 0);
+      assert.equal(await page.textContent('#about-caption'), 'О программе Декодер почты');
+      const about = await page.textContent('#about-body');
+      for (const told of ['версия 1.0.0', 'в файл UTF-8', 'никуда не отправляется', 'лицензии MIT']) assert.ok(about.includes(told), told);
+      assert.ok(!about.includes('возвращает текст в Windows-1251'));
+      const methods = await page.locator('#method option').allTextContents();
+      assert.ok(methods.every((m) => !/Windows/.test(m)), 'the methods say what the page does, not what another program does');
     });
 
     const garbled = garbleAll(KINDS.map(([kind]) => [LETTER, kind]));
@@ -153,56 +159,95 @@ test('the web page', async (t) => {
       await page.click('#refusal-close');
     });
 
-    await t.test('undoes a Decode with its button and with Ctrl+Z', async () => {
+    await t.test('keeps every step in its history: two Decodes and edits, undone and redone by keys and buttons', async () => {
       const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
-      await decodeIn(page, koi8);
-      await page.click('#undo');
-      assert.equal(await area.inputValue(), koi8);
-      assert.ok(await page.isDisabled('#undo'));
+      const utf8 = garble(SENTENCE, 'utf-8-as-cp1251');
+      await page.click('#clear');
+      await area.focus();
+      await page.keyboard.insertText(koi8);
       await page.click('#decode');
       await idle(page);
-      await area.press('Control+Z');
-      assert.equal(await area.inputValue(), koi8);
-    });
-
-    await t.test('never lets Ctrl+Z throw away what the user typed after a Decode', async () => {
-      const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
-      await decodeIn(page, koi8);
+      const decoded = await status();
       await area.press('Control+End');
-      await page.keyboard.type(' Ваш Пётр.');
-      assert.ok(await page.isDisabled('#undo'), 'the command undo is not offered over an edit');
-      // The browser takes back typing in steps of its own choosing.
-      const undoTyping = async () => {
-        for (let i = 0; i < 20 && (await area.inputValue()) !== LETTER; ++i) await area.press('Control+Z');
-      };
-      await undoTyping();
-      assert.equal(await area.inputValue(), LETTER, 'the edit is undone first');
-      await area.press('Control+Y');
-      const redone = await area.inputValue();
-      assert.ok(redone.startsWith(`${LETTER} `) && `${LETTER} Ваш Пётр.`.startsWith(redone), 'and can be redone');
-      await undoTyping();
+      await page.keyboard.type(' Пётр');
+      await toClipboard(utf8);
+      await area.press('Control+A');
+      await area.press('Control+V');
+      await page.click('#decode');
+      await idle(page);
+      await area.press('Control+End');
+      for (let i = 0; i < 3; ++i) await area.press('Backspace');
+      const steps = ['', koi8, LETTER, `${LETTER} Пётр`, utf8, SENTENCE, SENTENCE.slice(0, -3)];
+      assert.equal(await area.inputValue(), steps[6]);
+      for (let i = 5; i >= 0; --i) {
+        await area.press('Control+Z');
+        assert.equal(await area.inputValue(), steps[i], `undone to step ${i}`);
+        if (i === 2) assert.equal(await status(), decoded, 'with the status it had');
+      }
+      const forth = [['Control+Y'], ['Control+Y'], ['Control+Y'], ['Control+Shift+Z'], ['#redo'], ['#redo']];
+      for (const [i, [how]] of forth.entries()) {
+        if (how.startsWith('#')) await page.click(how);
+        else await area.press(how);
+        assert.equal(await area.inputValue(), steps[i + 1], `redone to step ${i + 1} by ${how}`);
+      }
+      assert.ok(await page.isDisabled('#redo'));
+      await page.click('#undo');
+      assert.equal(await area.inputValue(), SENTENCE);
+      assert.ok(await page.isEnabled('#redo'));
+      await area.press('Control+End');
+      await page.keyboard.type('!');
+      assert.ok(await page.isDisabled('#redo'), 'an edit drops what was undone');
       await area.press('Control+Z');
-      assert.equal(await area.inputValue(), koi8, 'then the Decode');
-      await area.press('Control+Z');
-      assert.equal(await area.inputValue(), koi8, 'and nothing from before it is replayed');
+      assert.equal(await area.inputValue(), SENTENCE);
     });
 
+    await t.test('undoes at least 20 commands, back to the original', async () => {
+      await page.click('#clear');
+      const sample = garble(SENTENCE, 'cp866-as-cp1251');
+      for (let i = 0; i < 12; ++i) {
+        await page.click('#try-sample');
+        await page.click('#decode');
+        await idle(page);
+      }
+      for (let at = 23; at >= 0; --at) {
+        if (at % 2) await page.click('#undo');
+        else await area.press('Control+Z');
+        assert.equal(await area.inputValue(), at === 0 ? '' : at % 2 ? sample : SENTENCE, `step ${at}`);
+      }
+    });
+
+    // Each refusal: its caption, how its text opens, and, where the page says
+    // it in fewer words than the Windows program, what it no longer says.
     const refusals = [
-      ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует.'],
-      ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет'],
-      ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,'],
+      ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует. Вставьте текст письма в поле', 'Справка', 'Escape'],
+      ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет',
+        'ОТПРАВИТЕЛЯ', '#refusal-close'],
+      ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,', null, 'Escape'],
     ];
-    for (const [name, text, caption, opening] of refusals) {
-      await t.test(`refuses ${name} in the page and keeps the text`, async () => {
+    for (const [name, text, caption, opening, dropped, close] of refusals) {
+      await t.test(`refuses ${name} in the page, keeps the text, and closes the refusal with ${close}`, async () => {
         await decodeIn(page, text);
         await page.locator('#refusal').waitFor();
         assert.equal(await page.textContent('#refusal-caption'), caption);
-        assert.ok((await page.textContent('#refusal-text')).startsWith(opening));
+        const said = await page.textContent('#refusal-text');
+        assert.ok(said.startsWith(opening), said);
+        if (dropped) assert.ok(!said.includes(dropped), said);
+        assert.ok(said.split('\n\n').length <= 3, 'in a few paragraphs');
         assert.equal(await area.inputValue(), text);
-        await page.click('#refusal-close');
+        if (close.startsWith('#')) await page.click(close);
+        else await page.keyboard.press(close);
         assert.ok(await page.isHidden('#refusal'));
       });
     }
+
+    await t.test('says what Save writes after a refusal', async () => {
+      const text = 'щфх жщц фхщ цжф';
+      await decodeIn(page, text);
+      await page.locator('#refusal').waitFor();
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text, 'utf8')]));
+      assert.equal(await status(), 'Текст не расшифрован, поэтому в файл «письмо.txt» (UTF-8) записан текст из поля как есть, без изменений.');
+    });
 
     await t.test('decides by default as the command line does, and offers each detector alone', async () => {
       assert.equal(await page.inputValue('#method'), 'decision');
@@ -303,7 +348,7 @@ test('the web page', async (t) => {
         'буквы менять не понадобилось\\.$'));
       const saved = await downloadOf(page, () => page.click('#save'));
       assert.equal(saved.name, 'письмо от Ивана.txt');
-      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text, 'utf8')]));
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text.replace(/\n/g, '\r\n'), 'utf8')]), 'with its CRLF line ends');
       await page.click('#undo');
       assert.match(await area.inputValue(), /^From: =\?koi8-r\?b\?/i, 'undo shows the file as it was read');
     });
