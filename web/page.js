@@ -70,7 +70,11 @@
   };
   const LOADING = 'Декодер загружается…';
   const EXPLAIN_PLACEHOLDER = `Нажмите «${UI.DECODE}», и здесь появится разбор текста.`;
+  const EXPLAIN_REFUSED = 'Текст не расшифрован, поэтому разбирать нечего: почему, сказано в сообщении над полем.';
   const SCHEME_UNCHANGED = 4;
+  // How far ahead of the next reading (in bits of the letter model's score)
+  // the chosen one must be for the explanation to call it sure, or fairly sure.
+  const SURE = { high: 30, middle: 8 };
 
   const $ = (id) => document.getElementById(id);
   const area = $('text');
@@ -89,6 +93,7 @@
   let history = null;
   let job = null;        // the request the worker is working on for the page
   let explainId = 0;
+  let explainMore = false; // the explanation's details are open
   let nextId = 1;
   let progressTimer = 0;
   let keepTimer = 0;
@@ -369,17 +374,17 @@
     return `Текст расшифрован: ${repairDone(result)}.${header}`;
   }
 
-  // A repair as a new step; a refusal, or a text that needed nothing, stays
-  // on the step it was asked for, with the decision's report.
+  // A repair as a new step; a text that needed nothing stays on its step,
+  // with the decision's report, and a refused one without.
   function applyRepair(result, input, prefix) {
-    const report = { report: result.explanation, input, reportMethod: method.value };
     if (result.refusal) {
-      Object.assign(current(), report, { refused: true, status: prefix });
+      Object.assign(current(), { refused: true, status: prefix, report: null, input: null });
       setStatus(prefix);
       showRefusal(pageRefusal(result.refusal));
-      explain();
+      clearExplanation();
       return;
     }
+    const report = { report: result.explanation, input, reportMethod: method.value };
     const unchanged = result.text === input;
     const status = prefix + repairStatus(result, unchanged);
     if (unchanged) {
@@ -580,9 +585,55 @@
       })));
   }
 
+  // The reading that came next after the chosen one (or, on a refusal, the
+  // best one), with a different text, and its lead in bits.
+  function nextReading(report) {
+    const places = report.ranking.places.filter((place) => place.score !== null && place.held !== false);
+    const chosen = places.find((place) => place.reading === report.reading);
+    const other = places.find((place) => place !== chosen && place.sameAs !== report.reading &&
+      (!chosen || chosen.sameAs !== place.reading));
+    if (!other) return null;
+    return { reading: other.reading, lead: chosen ? (chosen.score - other.score) / 4 : null };
+  }
+
+  // The explanation's first sentences: what the text looked like, what it
+  // was turned into, how sure the choice is and what came close.
+  function plainWords(report) {
+    const said = [];
+    const undone = transfersFound(report.transfer);
+    if (undone.length) said.push(`Сначала сняты кодировки письма (${undone.join(', ')}).`);
+    const chosen = report.refusal ? null : readings[report.reading];
+    if (!chosen) said.push('Ни одно прочтение не дало русского текста, поэтому текст оставлен как был.');
+    else if (chosen.scheme === SCHEME_UNCHANGED) said.push('Русские буквы в тексте уже были правильными: менять их не понадобилось.');
+    else said.push(`Текст выглядел как ${chosen.description}. Его байты восстановлены и прочитаны как ${chosen.encoding}: получился русский текст.`);
+    const next = report.ranking && nextReading(report);
+    if (!report.ranking) said.push('Все прочтения не сравнивались: выбран только поиск по порядку.');
+    else if (!next) said.push('Других прочтений, дающих иной текст, не нашлось.');
+    else if (next.lead === null) said.push(`Ближе всех к русскому тексту было «${readingName(next.reading)}», но и оно читается плохо.`);
+    else if (next.lead >= SURE.high) said.push(`Уверенность высокая: следующее прочтение, «${readingName(next.reading)}», читается гораздо хуже.`);
+    else if (next.lead >= SURE.middle) said.push(`Уверенность средняя: следующее прочтение, «${readingName(next.reading)}», отстаёт ненамного.`);
+    else said.push(`Уверенность низкая: почти так же читается «${readingName(next.reading)}». Проверьте результат.`);
+    return said;
+  }
+
   function renderExplanation(report) {
-    const body = $('explain-body');
-    body.textContent = '';
+    const top = $('explain-body');
+    top.textContent = '';
+    for (const sentence of plainWords(report)) {
+      const e = document.createElement('p');
+      e.textContent = sentence;
+      top.append(e);
+    }
+    const body = document.createElement('details');
+    body.id = 'explain-more';
+    body.open = explainMore;
+    body.addEventListener('toggle', () => {
+      explainMore = body.open;
+    });
+    const summary = document.createElement('summary');
+    summary.textContent = 'подробнее';
+    body.append(summary);
+    top.append(body);
     const p = (text) => {
       const e = document.createElement('p');
       e.textContent = text;
@@ -622,18 +673,20 @@
 
   // While the text area still holds what a repair made, the explanation is
   // about the text it was made from.
-  // After a Decode the explanation is the decision's report on the text it
-  // was made from; before one, what a Decode would find in the text shown.
+  // The explanation is the report of the Decode that made the text shown
+  // (by another method, asked for again); there is none for a text that no
+  // Decode made or that was refused.
   function explain() {
     if (!$('explain').open || !readings || failure) return;
     const shown = current();
-    if (shown.report && shown.reportMethod === method.value) {
+    if (!shown.report) return;
+    if (shown.reportMethod === method.value) {
       explainId = 0;
       renderExplanation(shown.report);
       return;
     }
     explainId = nextId++;
-    worker.postMessage({ type: 'explain', id: explainId, text: shown.input !== null ? shown.input : shown.text, method: method.value });
+    worker.postMessage({ type: 'explain', id: explainId, text: shown.input, method: method.value });
   }
 
   // The explanation of another text is never left in view.
@@ -641,7 +694,7 @@
     explainId = 0;
     $('explain-body').textContent = '';
     const placeholder = document.createElement('p');
-    placeholder.textContent = EXPLAIN_PLACEHOLDER;
+    placeholder.textContent = current().refused ? EXPLAIN_REFUSED : EXPLAIN_PLACEHOLDER;
     $('explain-body').append(placeholder);
     explain();
   }

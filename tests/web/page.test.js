@@ -12,7 +12,9 @@ const {
   PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
 } = require('./support.js');
 
-const SCREENSHOT = path.resolve(__dirname, '../../docs/screenshot-web.png');
+// The page after a repair, in its light and its dark colours.
+const SCREENSHOTS = [['light', path.resolve(__dirname, '../../docs/screenshot-web.png')],
+  ['dark', path.resolve(__dirname, '../../docs/screenshot-web-dark.png')]];
 const CANNOT_DECODE = 'Не удается выполнить расшифровку';
 const BOM = Buffer.from([0xef, 0xbb, 0xbf]);
 // Beyond the length the text area takes in whole (LARGE_TEXT in page.js).
@@ -30,6 +32,41 @@ function holdEngine() {
     if (type !== 'message') return add.call(this, type, listener, options);
     return add.call(this, type, (event) => gate.then(() => listener.call(this, event)), options);
   };
+}
+
+// Keeps every text the page shows (text, title, placeholder, label) that
+// holds a value a script put there unset.
+function watchTexts() {
+  const bad = [];
+  window.badTexts = bad;
+  const check = (text) => {
+    if (text && /\bundefined\b|\bnull\b|\bNaN\b|\[object /.test(text)) bad.push(text.slice(0, 300));
+  };
+  const code = (node) => node.parentElement && ['SCRIPT', 'STYLE'].includes(node.parentElement.tagName);
+  const checkNode = (node) => {
+    if (node.nodeType === Node.TEXT_NODE) {
+      if (!code(node)) check(node.data);
+      return;
+    }
+    if (node.nodeType !== Node.ELEMENT_NODE || ['SCRIPT', 'STYLE'].includes(node.tagName)) return;
+    const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      if (!code(walker.currentNode)) check(walker.currentNode.data);
+    }
+    for (const element of [node, ...node.querySelectorAll('*')]) {
+      for (const name of ['title', 'placeholder', 'aria-label', 'value']) check(element.getAttribute(name));
+    }
+  };
+  document.addEventListener('DOMContentLoaded', () => {
+    checkNode(document.documentElement);
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        if (change.type === 'attributes') check(change.target.getAttribute(change.attributeName));
+        else if (change.type === 'characterData') checkNode(change.target);
+        else change.addedNodes.forEach(checkNode);
+      }
+    }).observe(document.documentElement, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
 }
 
 // Keeps the type and id of every message between the page and its worker.
@@ -67,6 +104,7 @@ test('the web page', async (t) => {
   const context = await browser.newContext({ viewport: { width: 1100, height: 820 }, acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url.replace(/\/$/, '') });
   await context.addInitScript(recordWorker);
+  await context.addInitScript(watchTexts);
   const page = await context.newPage();
   const problems = watch(page, site.url);
   const area = page.locator('#text');
@@ -263,9 +301,16 @@ test('the web page', async (t) => {
       await page.selectOption('#method', 'decision');
     });
 
-    await t.test('explains the choice: every reading ranked, with its view and encoding, in Russian', async () => {
-      await page.fill('#text', garble(LETTER, 'koi8-r-as-cp1251'));
-      await page.click('#explain summary');
+    await t.test('explains the choice: in plain words, then every reading ranked, with its view and encoding, in Russian', async () => {
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      await page.click('#explain > summary');
+      await page.waitForSelector('#explain-more');
+      const words = await page.locator('#explain-body > p').allTextContents();
+      assert.deepEqual(words, ['Текст выглядел как KOI8-R, прочитанный как Windows-1251. Его байты восстановлены и прочитаны как KOI8-R: ' +
+        'получился русский текст.', `Уверенность высокая: следующее прочтение, «${(await loadEngine()).readings[5].description} (схема 6)», ` +
+        'читается гораздо хуже.']);
+      assert.ok(await page.isHidden('#explain-body table'), 'the tables wait behind «подробнее»');
+      await page.click('#explain-more > summary');
       await page.waitForSelector('#explain-body table.ranking');
       const rows = page.locator('#explain-body table.ranking tbody tr');
       assert.equal(await rows.count(), (await loadEngine()).readings.length);
@@ -280,13 +325,10 @@ test('the web page', async (t) => {
       assert.equal(await page.locator('#explain-body table.ranking').count(), 0);
       assert.equal(await page.locator('#explain-body table.search tr.not-tried').count(), 14);
       await page.selectOption('#method', 'decision');
-
-      await page.click('#decode');
-      await idle(page);
       await page.waitForSelector('#explain-body table.ranking');
       assert.equal(await page.textContent('#explain-body table.ranking tr.chosen td:nth-child(2)'),
         'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'explains the text before decoding');
-      await page.click('#explain summary');
+      await page.click('#explain > summary');
     });
 
     await t.test('copies the whole text, no-break spaces kept', async () => {
@@ -414,11 +456,6 @@ test('the web page', async (t) => {
         return end && end.type;
       });
       assert.equal(await answer.jsonValue(), 'cancelled', 'the worker stopped the decode, not only the page');
-      // The worker takes requests in turn: once it explains, the cancelled decode is behind it.
-      await page.evaluate(() => { document.getElementById('explain-body').textContent = ''; });
-      await page.click('#explain summary');
-      await page.waitForSelector('#explain-body table.ranking');
-      await page.click('#explain summary');
       assert.equal(await area.inputValue(), line.repeat(count).slice(0, 50000));
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
     });
@@ -437,21 +474,94 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), '');
     });
 
-    await t.test('keeps a screenshot of the decoded state and its explanation', async () => {
-      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
-      await page.click('#explain summary');
-      await page.waitForSelector('#explain-body table.ranking');
+    await t.test('keeps screenshots of the decoded state and its explanation, light and dark', async () => {
+      await decodeIn(page, garble(`${LETTER}\n\n${SENTENCE}`, 'utf-8-as-cp1251'));
+      await page.click('#explain > summary');
+      await page.waitForSelector('#explain-more');
       await area.evaluate((e) => e.blur());
       await page.mouse.move(0, 0);
-      await page.setViewportSize({ width: 1100, height: 1240 });
-      fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
-      await page.screenshot({ path: SCREENSHOT });
+      await page.setViewportSize({ width: 1100, height: 900 });
+      await page.evaluate(() => window.scrollTo(0, 0));
+      fs.mkdirSync(path.dirname(SCREENSHOTS[0][1]), { recursive: true });
+      for (const [colorScheme, file] of SCREENSHOTS) {
+        await page.emulateMedia({ colorScheme });
+        await page.screenshot({ path: file });
+      }
+      await page.emulateMedia({ colorScheme: 'light' });
       await page.setViewportSize({ width: 1100, height: 820 });
-      await page.click('#explain summary');
+      await page.click('#explain > summary');
+    });
+
+    await t.test('keeps the line ends a text came with when it is saved, edited or not', async () => {
+      const ends = [['CRLF', '\r\n'], ['LF', '\n'], ['CR', '\r']];
+      for (const [name, end] of ends) {
+        const letter = `${LETTER}${end}${SENTENCE}${end}`;
+        await page.setInputFiles('#open-file', {
+          name: 'letter.txt', mimeType: 'text/plain', buffer: Buffer.from(garble(letter, 'koi8-r-as-latin-1'), 'latin1'),
+        });
+        await page.waitForFunction(() => document.getElementById('status').textContent.includes('Текст расшифрован'));
+        await idle(page);
+        const saved = await downloadOf(page, () => page.click('#save'));
+        assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(letter, 'utf8')]), name);
+        await area.press('Control+End');
+        await page.keyboard.type('Пётр');
+        await page.keyboard.press('Enter');
+        const edited = await downloadOf(page, () => page.click('#save'));
+        assert.deepEqual(edited.bytes, Buffer.concat([BOM, Buffer.from(`${letter}Пётр${end}`, 'utf8')]), `${name}, edited`);
+      }
+      const pasted = `${garble(LETTER, 'koi8-r-as-cp1251')}\r\n${garble(SENTENCE, 'koi8-r-as-cp1251')}\r\n`;
+      await page.click('#clear');
+      await toClipboard(pasted);
+      await area.press('Control+V');
+      await page.click('#decode');
+      await idle(page);
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(`${LETTER}\r\n${SENTENCE}\r\n`, 'utf8')]), 'pasted with CRLF');
+    });
+
+    await t.test('names the form of every file it reads', async () => {
+      const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'utf16le')]);
+      const forms = [
+        ['UTF-8', Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'utf8')],
+        ['UTF-8 с меткой порядка байтов', Buffer.concat([BOM, Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'utf8')])],
+        ['UTF-16 (LE)', utf16],
+        ['UTF-16 (BE)', Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(utf16.subarray(2)).swap16()])],
+        ['байты Windows-1251', Buffer.from(garble(LETTER, 'koi8-r-as-latin-1'), 'latin1')],
+      ];
+      for (const [i, [form, buffer]] of forms.entries()) {
+        await page.setInputFiles('#open-file', { name: `${i}.txt`, mimeType: 'text/plain', buffer });
+        await page.waitForFunction((name) => document.getElementById('status').textContent.startsWith(`Файл «${name}»`), `${i}.txt`);
+        await idle(page);
+        assert.ok((await status()).startsWith(`Файл «${i}.txt» прочитан как ${form}. Текст расшифрован`), form);
+        assert.equal(await area.inputValue(), LETTER, form);
+      }
+    });
+
+    await t.test('keeps the explanation to the text shown: cleared by a new text, the refusal\'s own after a refusal', async () => {
+      await page.click('#explain > summary');
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
+      const said = () => page.textContent('#explain-body > p');
+      await decodeIn(page, 'щфх жщц фхщ цжф');
+      assert.ok((await said()).startsWith('Текст не расшифрован, поэтому разбирать нечего'));
+      await page.keyboard.press('Escape');
+      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+      assert.ok((await said()).startsWith('Текст выглядел как UTF-8'));
+      await toClipboard(garble(LETTER, 'koi8-r-as-cp1251'));
+      await page.click('#paste');
+      await page.waitForFunction((t) => document.getElementById('text').value === t, garble(LETTER, 'koi8-r-as-cp1251'));
+      assert.ok((await said()).startsWith('Нажмите «Расшифровать»'), 'a new paste clears it');
+      await page.click('#undo');
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как UTF-8'));
+      await page.click('#explain > summary');
     });
 
     await t.test('asks the network for nothing and shows no dialog, warning or error', () => {
       assert.deepEqual(problems, []);
+    });
+
+    await t.test('never showed a text with «undefined», «null», «NaN» or «[object» in it', async () => {
+      assert.deepEqual(await page.evaluate(() => window.badTexts), []);
     });
 
     await t.test('carries out a Decode asked for before the engine is ready', async () => {
