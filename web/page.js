@@ -264,7 +264,8 @@
       showRefusal(engineFailed(failure));
       return;
     }
-    job = { id: nextId++, onDone };
+    const size = request.text !== undefined ? request.text.length : request.bytes.byteLength;
+    job = { id: nextId++, onDone, long: size > LARGE_TEXT };
     worker.postMessage({ ...request, id: job.id, method: method.value }, transfer);
     $('decode').disabled = true;
     document.body.dataset.busy = 'true';
@@ -309,8 +310,9 @@
       showProgress(message.done);
       return;
     }
-    const { onDone } = job;
+    const { onDone, long } = job;
     endJob();
+    if (long) freshWorker();
     if (message.type === 'error') showRefusal(engineError(message.message));
     else if (message.type === 'done') onDone(message);
   }
@@ -321,6 +323,13 @@
     document.body.dataset.ready = 'failed';
     setStatus('');
     showRefusal(engineFailed(failure));
+  }
+
+  // The worker's engine keeps the memory a long text made it grow to; a
+  // fresh worker gives it back to the tab at once.
+  function freshWorker() {
+    worker.terminate();
+    startWorker();
   }
 
   function startWorker() {
