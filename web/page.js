@@ -83,14 +83,8 @@
   let worker = null;
   let readings = null;   // every reading, once the engine is ready
   let failure = null;    // why the engine did not load
-  // Each step of the history: the text with its own line ends, the caret,
-  // the file it came from, the status line, and, after a Decode, the
-  // decision's report with the text it was made from.
-  const step = (text, fields = {}) => ({
-    text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '', report: null, input: null,
-    editing: null, ...fields,
-  });
-  let history = null;
+  let history = null;    // the steps of the text, see step()
+  let caretBefore = 0;   // where the caret stood before the edit under way
   let job = null;        // the request the worker is working on for the page
   let explainId = 0;
   let explainMore = false; // the explanation's details are open
@@ -118,6 +112,15 @@
   }
 
   // ---- the text ----
+
+  // A step of the history: the text with its own line ends, the caret, the
+  // file it came from, the status line; after a Decode, the decision's
+  // report, the method and the text it was made from; after a refusal,
+  // `refused`; in a run of edits, its kind, what was typed and where it ended.
+  const step = (text, fields = {}) => ({
+    text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
+    report: null, reportMethod: null, input: null, refused: false, editing: null, typed: '', editEnd: 0, ...fields,
+  });
 
   // The first line end of `text`, which the whole text keeps when it is
   // edited and saved (a text area knows only LF).
@@ -171,9 +174,8 @@
   }
 
   // A command's new text, as one step of the history.
-  function putText(text, fields = {}) {
-    const caret = fields.caretAtEnd && !isLarge(text) ? text.replace(/\r\n?/g, '\n').length : 0;
-    delete fields.caretAtEnd;
+  function putText(text, { caretAtEnd = false, ...fields } = {}) {
+    const caret = caretAtEnd && !isLarge(text) ? text.replace(/\r\n?/g, '\n').length : 0;
     history.push(step(text, { selection: [caret, caret], ...fields }));
     showStep(current());
   }
@@ -203,7 +205,7 @@
       lineEnd: before.lineEnd, fileName: before.fileName,
       selection: [area.selectionStart, area.selectionEnd], editing: kind, editEnd: area.selectionStart, typed,
     });
-    const newWord = kind === 'typing' && /\S\s+$/.test(before.typed || '') && !/^\s/.test(typed);
+    const newWord = kind === 'typing' && /\S\s+$/.test(before.typed) && !/^\s/.test(typed);
     if (before.editing === kind && kind !== 'other' && before.editEnd === caretBefore && !newWord) {
       next.typed = before.typed + typed;
       history.replace(next);
@@ -217,9 +219,6 @@
     updateHistoryButtons();
     keep();
   }
-
-  // Where the caret stood before the edit under way.
-  let caretBefore = 0;
 
   // The text is kept for a reload of the page: the current one, or none
   // where it is too long or the browser refuses to hold it.
