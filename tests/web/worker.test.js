@@ -12,9 +12,8 @@ const vm = require('node:vm');
 const WORKER = fs.readFileSync(path.resolve(__dirname, '../../web/worker.js'), 'utf8');
 const STEPS = 40;
 
-// Starts the worker; `onStep(id, step, send)` runs at each step of a repair.
+// Starts the worker; `onStep(text, step, send)` runs at each step of a repair.
 function startWorker(onStep) {
-  const sent = [];
   const ran = new Map();
   let settled;
   const answers = new Map();
@@ -31,7 +30,6 @@ function startWorker(onStep) {
   };
   const self = {
     postMessage(message) {
-      sent.push(message);
       if (['done', 'cancelled', 'error'].includes(message.type)) {
         answers.set(message.id, message.type);
         if (settled) settled();
@@ -61,7 +59,7 @@ function startWorker(onStep) {
   });
   // Its channel would keep node running.
   const close = () => channels.forEach((channel) => channel.port1.close());
-  return { send, answers, ran, sent, answered, close };
+  return { send, answers, ran, answered, close };
 }
 
 const repair = (id) => ({ type: 'repair', id, text: `job ${id}`, method: 'decision' });
