@@ -617,7 +617,8 @@
     const next = report.ranking && nextReading(report);
     if (!report.ranking) said.push('Все прочтения не сравнивались: выбран только поиск по порядку.');
     else if (!next) said.push('Других прочтений, дающих иной текст, не нашлось.');
-    else if (next.lead === null) said.push(`Ближе всех к русскому тексту было «${readingName(next.reading)}», но и оно читается плохо.`);
+    else if (next.lead === null && report.refusal) said.push(`Ближе всех к русскому тексту было «${readingName(next.reading)}», но и оно читается плохо.`);
+    else if (next.lead === null) return said;
     else if (next.lead >= SURE.high) said.push(`Уверенность высокая: следующее прочтение, «${readingName(next.reading)}», читается гораздо хуже.`);
     else if (next.lead >= SURE.middle) said.push(`Уверенность средняя: следующее прочтение, «${readingName(next.reading)}», отстаёт ненамного.`);
     else said.push(`Уверенность низкая: почти так же читается «${readingName(next.reading)}». Проверьте результат.`);
