@@ -1,9 +1,10 @@
 // Makes the decoder's single page from page.html: the texts it shares with
 // the Windows program, taken from the engine itself (the help's practice
 // sample, the version and licence of About among them); the style; the
-// page's script (its history and its commands), with the worker's source (the engine module, engine.js and
-// worker.js) as a string from which the page makes its worker; and a content
-// security policy that lets in exactly that script and style.
+// page's script (its history and its commands), with the worker's source
+// (the engine module, engine.js and worker.js) as a string from which the
+// page makes its worker; and a content security policy that lets in exactly
+// that script and style.
 //
 //   node make_page.js ENGINE_MODULE SOURCE_DIR OUTPUT_HTML
 'use strict';
