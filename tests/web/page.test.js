@@ -582,6 +582,26 @@ test('the web page', async (t) => {
       }
     });
 
+    await t.test('says when the browser does not let it read or write the clipboard', async () => {
+      const denied = await browser.newContext();
+      await denied.addInitScript(watchTexts);
+      const other = await denied.newPage();
+      await other.goto(site.url);
+      await idle(other);
+      const cases = [
+        ['#paste', 'Браузер не разрешил странице прочитать буфер обмена. Щёлкните в поле текста и нажмите Ctrl+V'],
+      ];
+      for (const [button, opening] of cases) {
+        await other.click(button);
+        await other.locator('#refusal').waitFor();
+        assert.equal(await other.textContent('#refusal-caption'), 'Не удается выполнить операцию');
+        assert.ok((await other.textContent('#refusal-text')).startsWith(opening), button);
+        await other.keyboard.press('Escape');
+      }
+      assert.deepEqual(await other.evaluate(() => window.badTexts), []);
+      await denied.close();
+    });
+
     await t.test('says so when the engine cannot load', async () => {
       const breakages = [
         ['no workers', () => {
@@ -607,6 +627,7 @@ test('the web page', async (t) => {
         await broken.click('#refusal-close');
         await broken.click('#decode');
         assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился', name);
+        assert.deepEqual(await broken.evaluate(() => window.badTexts), [], name);
         await broken.close();
       }
     });
