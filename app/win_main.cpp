@@ -11,19 +11,52 @@ BOOL CALLBACK FindInstanceProc(HWND window, LPARAM found) {
     return FALSE;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+namespace {
+
+// The copy that makes this mutex is the one that runs: two starts at once
+// cannot both make it. That copy holds it until its main window carries the
+// instance marker, so that a second start, however close behind, finds the
+// window it is to bring back.
+constexpr wchar_t INSTANCE_MUTEX[] = L"Local\\CyrDecoder.Instance";
+constexpr DWORD SET_UP_PATIENCE_MS = 10000;
+
+// Waits for the running copy to have marked its window. True when that copy
+// ended without one instead: this copy then holds the mutex and runs.
+bool TakeOverFromEndedCopy(HANDLE mutex) {
+    switch (WaitForSingleObject(mutex, SET_UP_PATIENCE_MS)) {
+    case WAIT_ABANDONED: return true;
+    case WAIT_OBJECT_0: ReleaseMutex(mutex); return false;
+    default: return false;
+    }
+}
+
+// Brings the marked window of a running copy back onto the screen without
+// waiting for that copy's thread; false when there is none.
+bool ShowRunningCopy() {
     HWND running = nullptr;
     EnumWindows(FindInstanceProc, reinterpret_cast<LPARAM>(&running));
-    if (running) {
-        ShowWindowAsync(running, SW_MINIMIZE);
-        ShowWindowAsync(running, SW_RESTORE);
+    if (!running) return false;
+    ShowWindowAsync(running, SW_MINIMIZE);
+    ShowWindowAsync(running, SW_RESTORE);
+    return true;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, INSTANCE_MUTEX);
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS && !TakeOverFromEndedCopy(mutex)) {
+        ShowRunningCopy();
         return 0;
     }
+    // Without the mutex the marker alone decides.
+    if (!mutex && ShowRunningCopy()) return 0;
     AppInstance = instance;
     const HWND mainWindow = CreateDialogParamW(instance, L"CONVERT_MAIN", nullptr, MainDialogProc, 0);
     // Without a window no quit message would ever come.
     if (!mainWindow) return 1;
     SetWindowLongPtrW(mainWindow, GWLP_USERDATA, static_cast<LONG_PTR>(INSTANCE_MARKER));
+    if (mutex) ReleaseMutex(mutex);
     // The program has no accelerator table; the lookup finds nothing.
     const HACCEL accelerators = LoadAcceleratorsW(instance, L"CONVERT_ACCEL");
     MSG message;

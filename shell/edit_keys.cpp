@@ -10,8 +10,9 @@ constexpr std::uint32_t ESCAPE = 0x1B;
 
 }  // namespace
 
-EditKey EditKeyDown(std::uint32_t virtualKey, bool control, bool alt) {
+EditKey EditKeyDown(std::uint32_t virtualKey, bool control, bool alt, bool shift) {
     if (virtualKey == KEY_ESCAPE) return EditKey::Ignored;
+    if (virtualKey == KEY_INSERT && shift && !control && !alt) return EditKey::Paste;
     if (!control || alt) return EditKey::Typed;
     if (virtualKey == KEY_ENTER) return EditKey::Decode;
     if (virtualKey == KEY_A) return EditKey::SelectAll;
