@@ -179,6 +179,16 @@ TEST_F(EditBox, FontWhoseNameWindows1251CannotHoldIsRefusedWithAMessage) {
     EXPECT_EQ(EditFont, font);
 }
 
+// The manifest linked with the windows asks for the common controls of
+// version 6, and the system takes it up: the process's activation context
+// sends the common controls library to that version.
+TEST(Manifest, CommonControls6AreInUse) {
+    ACTCTX_SECTION_KEYED_DATA found{};
+    found.cbSize = sizeof found;
+    EXPECT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                         &found));
+}
+
 // A place saved on a larger screen, or on a monitor that is gone.
 TEST(SavedPlace, OffTheScreenReopensOnTheNearestWorkArea) {
     cyr::SettingsRecord record{};

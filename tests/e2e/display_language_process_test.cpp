@@ -352,4 +352,25 @@ TEST(SingleInstanceUnderAnyLanguage, TwoStartsAtOnceGiveOneWindow) {
     }
 }
 
+// The program's manifest, read back from the executable: the system's current
+// common controls, and the Windows versions from 7 to 11.
+TEST(ProgramResources, ManifestAsksForCommonControls6AndNamesWindows7To11) {
+    const HMODULE program = LoadLibraryExA(program_process::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(program);
+    const HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_TRUE(found);
+    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                               SizeofResource(program, found));
+    FreeLibrary(program);
+    const char* const wanted[] = {
+        R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+        R"(publicKeyToken="6595b64144ccf1df")",
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // Windows 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+    };
+    for (const char* part : wanted) EXPECT_NE(manifest.find(part), std::string::npos) << part;
+}
+
 }  // namespace
