@@ -100,6 +100,9 @@ void OnCommand(HWND window, WORD command) {
 }
 
 void OnDestroy(HWND window) {
+    // A closing window is no longer the running copy: a start from now on
+    // runs a copy of its own rather than bring this one back.
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (IsWindow(HelpWindow)) {
         DestroyWindow(HelpWindow);
         HelpWindow = nullptr;

@@ -20,16 +20,6 @@ namespace {
 constexpr wchar_t INSTANCE_MUTEX[] = L"Local\\CyrDecoder.Instance";
 constexpr DWORD SET_UP_PATIENCE_MS = 10000;
 
-// Waits for the running copy to have marked its window. True when that copy
-// ended without one instead: this copy then holds the mutex and runs.
-bool TakeOverFromEndedCopy(HANDLE mutex) {
-    switch (WaitForSingleObject(mutex, SET_UP_PATIENCE_MS)) {
-    case WAIT_ABANDONED: return true;
-    case WAIT_OBJECT_0: ReleaseMutex(mutex); return false;
-    default: return false;
-    }
-}
-
 // Brings the marked window of a running copy back onto the screen without
 // waiting for that copy's thread; false when there is none.
 bool ShowRunningCopy() {
@@ -45,12 +35,21 @@ bool ShowRunningCopy() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const HANDLE mutex = CreateMutexW(nullptr, TRUE, INSTANCE_MUTEX);
-    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS && !TakeOverFromEndedCopy(mutex)) {
-        ShowRunningCopy();
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        // Held, the mutex says that the copy which made it has marked its
+        // window, or has ended.
+        const DWORD waited = WaitForSingleObject(mutex, SET_UP_PATIENCE_MS);
+        const bool held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        if (ShowRunningCopy() || !held) {
+            if (held) ReleaseMutex(mutex);
+            return 0;
+        }
+        // That copy has closed its window, or ended without one: this copy
+        // runs instead, holding the mutex until its own window is marked.
+    } else if (!mutex && ShowRunningCopy()) {
+        // Without the mutex the marker alone decides.
         return 0;
     }
-    // Without the mutex the marker alone decides.
-    if (!mutex && ShowRunningCopy()) return 0;
     AppInstance = instance;
     const HWND mainWindow = CreateDialogParamW(instance, L"CONVERT_MAIN", nullptr, MainDialogProc, 0);
     // Without a window no quit message would ever come.
