@@ -1,6 +1,7 @@
 #include "reading_pass.h"
 
 #include "codepage.h"
+#include "cp1251_utf8.h"
 #include "recode.h"
 
 namespace cyr {
@@ -34,10 +35,26 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
     return n;
 }
 
+// The letter a completed scheme gives a token, or 0 where its tables give none.
+Token SchemeLetter(int scheme, Token t) {
+    const int b = Cp1251Byte(t);
+    if (b < 0x80) return 0;
+    const unsigned char mapped = SCHEME_MAPS[scheme][b];
+    return mapped == NO_LETTER ? 0 : CharOf(CodePage::Cp1251, mapped);
+}
+
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     const int byte = ByteBehind(pass, t, pass.count > 0);
     pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
+        // A completion reads what its scheme reads as the scheme does, and
+        // only the rest through the whole code page.
+        if (pass.completes) {
+            if (const Token letter = SchemeLetter(pass.completes, t)) {
+                out[0] = letter;
+                return 1;
+            }
+        }
         if (byte < 0x80) {
             out[0] = t;
             return 1;
@@ -90,6 +107,7 @@ void StartReading(ReadingState& state, int reading) {
         state.passes[p].view = r.view;
         state.passes[p].encoding = r.scheme ? CodePage::Cp1251 : r.encoding;
         state.passes[p].scheme = r.scheme;
+        state.passes[p].completes = r.completes;
     }
 }
 
