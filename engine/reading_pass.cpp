@@ -35,12 +35,12 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
     return n;
 }
 
-// The letter a completed scheme gives a token, or 0 where its tables give none.
+// The Russian letter a completed scheme makes of a token, or 0.
 Token SchemeLetter(int scheme, Token t) {
     const int b = Cp1251Byte(t);
     if (b < 0x80) return 0;
     const unsigned char mapped = SCHEME_MAPS[scheme][b];
-    return mapped == NO_LETTER ? 0 : CharOf(CodePage::Cp1251, mapped);
+    return mapped >= 0xC0 || mapped == 0xA8 || mapped == 0xB8 ? CharOf(CodePage::Cp1251, mapped) : 0;
 }
 
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {

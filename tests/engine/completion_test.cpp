@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "completion_cases.h"
+#include "reading_pass.h"
+#include "repair.h"
+
+namespace {
+
+using completion_cases::COMPLETIONS;
+using completion_cases::LATE;
+
+constexpr bool IsCyrillicLetter(char32_t c) { return c >= 0x400 && c <= 0x4FF; }
+
+char32_t ReadOne(int reading, char32_t shown) {
+    cyr::ReadingState state;
+    cyr::StartReading(state, reading);
+    cyr::Token out[cyr::PASS_OUTPUT_MAX];
+    EXPECT_EQ(cyr::ReadToken(state, shown, out), 1u);
+    return out[0];
+}
+
+// Every reading that completes a scheme is checked against Python's codecs.
+TEST(Completion, EachCompletingReadingHasItsCodecs) {
+    int completing = 0;
+    for (const cyr::Reading& r : cyr::READINGS) completing += r.completes != 0;
+    EXPECT_EQ(completing, static_cast<int>(std::size(COMPLETIONS)));
+    for (const int scheme : {1, 3, 7, 12, 14}) {
+        int found = 0;
+        for (const cyr::Reading& r : cyr::READINGS) found += r.completes == scheme;
+        EXPECT_EQ(found, 1) << "scheme " << scheme;
+    }
+}
+
+// A completion reads each byte that its scheme makes a letter as that letter,
+// and every other byte as the code page it was written in: so it is never
+// worse than its scheme, and may be taken wherever the scheme is.
+TEST(Completion, KeepsEveryLetterOfItsSchemeAndReadsTheRestThroughTheWholeCodePage) {
+    for (const auto& c : COMPLETIONS) {
+        const int reading = cyr::FindReading(c.reading);
+        ASSERT_GE(reading, 0) << c.reading;
+        const int scheme = cyr::READINGS[reading].completes;
+        ASSERT_GT(scheme, 0) << c.reading;
+        int added = 0;
+        for (int b = 0; b < 128; ++b) {
+            const char32_t byScheme = ReadOne(cyr::ReadingOfScheme(scheme), c.shown[b]);
+            const char32_t completed = ReadOne(reading, c.shown[b]);
+            if (IsCyrillicLetter(byScheme)) {
+                EXPECT_EQ(completed, byScheme) << c.reading << ": byte 0x" << std::hex << 0x80 + b;
+            } else {
+                EXPECT_EQ(completed, c.read[b]) << c.reading << ": byte 0x" << std::hex << 0x80 + b;
+                added += IsCyrillicLetter(completed);
+            }
+        }
+        EXPECT_GT(added, 0) << c.reading << " adds no letter to scheme " << scheme;
+    }
+}
+
+std::string Repeated(const char* piece, std::size_t times, const char* tail) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) text += piece;
+    return text + tail;
+}
+
+// The letters a scheme's tables lack, first seen a mebibyte in, long after
+// the decision: the whole text comes out as Python's codecs decode it.
+TEST(Completion, LettersFirstSeenAMebibyteInComeOut) {
+    for (const auto& c : LATE) {
+        const std::size_t times = completion_cases::LEAD_BYTES / std::strlen(c.lead) + 1;
+        const std::string seen = Repeated(c.seenLead, times, c.seenTail);
+        const std::string original = Repeated(c.lead, times, c.tail);
+        const auto* data = reinterpret_cast<const unsigned char*>(seen.data());
+        for (const cyr::Method method : {cyr::Method::Decision, cyr::Method::Ranked}) {
+            const cyr::RepairOutcome outcome = cyr::DecideText(data, seen.size(), true, method);
+            ASSERT_EQ(outcome.refusal, cyr::Refusal::None) << c.reading;
+            EXPECT_STREQ(cyr::READINGS[outcome.reading].name, c.reading);
+            std::vector<unsigned char> out(cyr::RepairRoom(seen.size()));
+            const std::size_t n = cyr::RepairText(outcome, data, seen.size(), out.data());
+            const std::string repaired(reinterpret_cast<const char*>(out.data()), n);
+            std::size_t same = 0;
+            while (same < repaired.size() && same < original.size() && repaired[same] == original[same]) ++same;
+            EXPECT_EQ(same, original.size()) << c.reading << ": from " << repaired.substr(same, 80) << "\n instead of "
+                                             << original.substr(same, 80);
+        }
+    }
+}
+
+}  // namespace
