@@ -37,9 +37,12 @@ std::size_t ApplyWideWherePossible(const ByteMap&, const unsigned char*, unsigne
 
 }  // namespace
 
-void ApplyScheme(const unsigned char* in, unsigned char* out, std::size_t length, int scheme) {
-    const ByteMap& map = SCHEME_MAPS[scheme];
+void ApplyMap(const ByteMap& map, const unsigned char* in, unsigned char* out, std::size_t length) {
     for (std::size_t i = ApplyWideWherePossible(map, in, out, length); i < length; ++i) out[i] = map[in[i]];
+}
+
+void ApplyScheme(const unsigned char* in, unsigned char* out, std::size_t length, int scheme) {
+    ApplyMap(SCHEME_MAPS[scheme], in, out, length);
 }
 
 void ApplyScheme(unsigned char* buffer, std::size_t length, int scheme) {

@@ -255,7 +255,38 @@ LATE_CASES = [
      b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
 
-ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES
+# Letters that a scheme's tables lack, first seen a mebibyte in: they come out,
+# as Python's codecs decode the whole text; in Windows-1251 output what that
+# code page lacks is a question mark, counted on standard error.
+LEAD = "Здравствуйте, Иван! Спасибо за ваше письмо. Пожалуйста, пришлите мне новый адрес сервера.\r\n"
+MAC_LEAD = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Новый Адрес Сервера.\r\n"
+LATE_LETTERS = [
+    ("koi8_r", LEAD, "Ещё раз: Ёлка ─┼─ │ ≈ √ ° ©, конец.\r\n"),
+    ("cp866", LEAD, "Ещё раз: Ёлка, їжак Їжак, Євген є, Ўзбек ў, № 5 ─┼─ │ √ ° ∙ ■, конец.\r\n"),
+    ("mac_cyrillic", MAC_LEAD, "Ещё Раз: Ёлка, Іній і, Їжак ї, Євген є, Ґанок ґ, № 5 … ≈ √ «Конец» — Всё.\r\n"),
+    ("iso8859_5", LEAD, "Ещё раз: Ёлка, Іній і, Їжак ї, Євген є, № 5, конец.\r\n"),
+]
+
+
+def late_letter_cases():
+    cases = []
+    for codec, lead, tail in LATE_LETTERS:
+        text = lead * ((1 << 20) // len(lead.encode(codec)) + 1) + tail
+        lacking = sum(1 for c in text if c.encode("cp1251", errors="replace") == b"?")
+        note = (f"cyrdecode: {lacking} character{'s' if lacking != 1 else ''} that Windows-1251 lacks written as '?'\n"
+                .encode() if lacking else b"")
+        data = text.encode(codec)
+        cases += [
+            (f"{codec}: letters first seen a mebibyte in, Windows-1251 out", [], data, 0,
+             text.encode("cp1251", errors="replace"), note),
+            (f"{codec}: the same, quietly", ["-q"], data, 0, text.encode("cp1251", errors="replace"), b""),
+            (f"{codec}: the same shown as Windows-1251, in UTF-8", [], data.decode("cp1251", errors="strict").encode(), 0,
+             text.encode(), b""),
+        ]
+    return cases
+
+
+ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES + late_letter_cases()
 
 
 def check(expected, actual):

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "byte_repair.h"
 #include "completion_cases.h"
+#include "decode.h"
 #include "reading_pass.h"
 #include "repair.h"
 
@@ -84,6 +86,59 @@ TEST(Completion, LettersFirstSeenAMebibyteInComeOut) {
             while (same < repaired.size() && same < original.size() && repaired[same] == original[same]) ++same;
             EXPECT_EQ(same, original.size()) << c.reading << ": from " << repaired.substr(same, 80) << "\n instead of "
                                              << original.substr(same, 80);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string RepairOfCp1251(const cyr::RepairOutcome& outcome, const std::string& cp1251) {
+    std::vector<unsigned char> utf8(cp1251.size() * cyr::UTF8_PER_CP1251 + 1);
+    const std::size_t length =
+        cyr::Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(cp1251.data()), cp1251.size(), utf8.data());
+    std::vector<unsigned char> out(cyr::RepairRoom(length));
+    return std::string(reinterpret_cast<const char*>(out.data()), cyr::RepairText(outcome, utf8.data(), length, out.data()));
+}
+
+// The tables of a byte reading give what its repair of the characters gives,
+// and a scheme's Windows-1251 table is its byte map, byte for byte.
+TEST(ByteRepair, TablesGiveWhatTheRepairGives) {
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+    // Runs of ASCII long and short, between high-bit bytes, cut anywhere.
+    const std::string text = everyByte + "plain ASCII text of some length\xe0\xe1 ab\xff" + everyByte + "tail";
+    for (int reading = 0; reading < cyr::READING_COUNT; ++reading) {
+        if (!cyr::IsByteReading(reading)) continue;
+        const cyr::RepairOutcome outcome{cyr::Refusal::None, reading, 0};
+        const std::string name = cyr::READINGS[reading].name;
+        const cyr::Utf8Table utf8 = cyr::Utf8RepairOf(reading);
+        const cyr::Cp1251Repair cp1251 = cyr::Cp1251RepairOf(reading);
+        for (std::size_t cut = 0; cut < 24; ++cut) {
+            const std::string piece = text.substr(cut);
+            std::vector<unsigned char> out(piece.size() * cyr::UTF8_PER_CP1251);
+            const std::size_t n =
+                cyr::BytesToUtf8(utf8, reinterpret_cast<const unsigned char*>(piece.data()), piece.size(), out.data());
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), n), RepairOfCp1251(outcome, piece)) << name;
+        }
+        std::size_t lacking = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::string repaired = RepairOfCp1251(outcome, std::string(1, static_cast<char>(b)));
+            char32_t cp = 0;
+            ASSERT_EQ(cyr::DecodeUtf8(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size(), cp),
+                      static_cast<int>(repaired.size()));
+            const int byte = cyr::Cp1251Byte(cp);
+            EXPECT_EQ(cp1251.bytes[b], byte < 0 ? '?' : byte) << name << ": byte " << b;
+            EXPECT_EQ(cp1251.lacking[b], byte < 0) << name << ": byte " << b;
+            lacking += byte < 0;
+        }
+        EXPECT_EQ(cp1251.lacks, lacking > 0) << name;
+        EXPECT_EQ(cyr::CountLacking(cp1251, reinterpret_cast<const unsigned char*>(everyByte.data()), everyByte.size()),
+                  lacking - cp1251.lacking[0]) << name;
+        const int scheme = cyr::READINGS[reading].scheme;
+        if (scheme) {
+            EXPECT_TRUE(cp1251.bytes == cyr::SCHEME_MAPS[scheme]) << name;
         }
     }
 }
