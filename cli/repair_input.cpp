@@ -151,6 +151,13 @@ std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome&
     if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && IsByteReading(outcome.reading) &&
         (outcome.transfer == 0 || outcome.transfer == TRANSFER_HIGH_ESCAPES))
         return RecodeBytes(in, outcome.reading, outcome.transfer != 0, output);
+    // Text kept as it is, its bytes copied.
+    if (choice.charset == Charset::Utf8 && !choice.checked && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
+        const unsigned char* data = nullptr;
+        while (const std::size_t got = in.Read(data)) output.Put(data, got);
+        output.Flush();
+        return 0;
+    }
     // Input that the charset rule read as Windows-1251 only for want of valid
     // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
     // (a UTF-8 letter with one stray byte, shown as Windows-1251).

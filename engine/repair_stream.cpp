@@ -12,6 +12,8 @@ namespace cyr {
 // Characters of two UTF-8 bytes, U+0080..U+07FF: under a one-pass 8-bit
 // reading each becomes one fixed character, so their repair is looked up.
 constexpr char32_t TWO_BYTE_FIRST = 0x80, TWO_BYTE_END = 0x800;
+// The characters of three bytes led by E2.
+constexpr char32_t PUNCTUATION_FIRST = 0x2000, PUNCTUATION_END = 0x3000;
 
 struct RepairStream::State {
     RepairOutcome outcome;
@@ -24,6 +26,10 @@ struct RepairStream::State {
         unsigned char bytes[4];
         unsigned char length;
     } twoByte[TWO_BYTE_END - TWO_BYTE_FIRST];
+    // Under a UTF-8 reading, the view's bytes of the characters of two bytes
+    // and of U+2000..U+2FFF (the punctuation); 0: not in the view.
+    unsigned char viewOfTwoByte[TWO_BYTE_END - TWO_BYTE_FIRST];
+    unsigned char viewOfPunctuation[PUNCTUATION_END - PUNCTUATION_FIRST];
 };
 
 RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
@@ -34,6 +40,14 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     StartReading(s.reading, reading);
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
     s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8;
+    if (s.utf8Pairs) {
+        auto viewByte = [&](char32_t cp) {
+            const int b = ViewByte(s.reading.passes[0].view, cp);
+            return b < 0 ? 0 : static_cast<unsigned char>(b);
+        };
+        for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) s.viewOfTwoByte[cp - TWO_BYTE_FIRST] = viewByte(cp);
+        for (char32_t cp = PUNCTUATION_FIRST; cp < PUNCTUATION_END; ++cp) s.viewOfPunctuation[cp - PUNCTUATION_FIRST] = viewByte(cp);
+    }
     if (!s.lookUp) return;
     for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) {
         Token read[PASS_OUTPUT_MAX];
@@ -46,6 +60,21 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
 RepairStream::~RepairStream() { delete state_; }
 
 namespace {
+
+// The byte behind the character at `p` in the view of a UTF-8 reading, for a
+// character of two bytes or of U+2000..U+2FFF that the view shows, else 0;
+// `size` its length.
+unsigned char ViewByteAt(const RepairStream::State& s, const unsigned char* p, std::size_t n, std::size_t& size) {
+    if (n >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+        size = 2;
+        return s.viewOfTwoByte[(static_cast<char32_t>(p[0] & 0x1F) << 6 | (p[1] & 0x3F)) - TWO_BYTE_FIRST];
+    }
+    if (n >= 3 && p[0] == 0xE2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        size = 3;
+        return s.viewOfPunctuation[static_cast<char32_t>(p[1] & 0x3F) << 6 | (p[2] & 0x3F)];
+    }
+    return 0;
+}
 
 std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
     std::size_t written = 0;
@@ -104,23 +133,22 @@ std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsi
                 i += 2;
                 continue;
             }
-            char32_t cp = 0;
-            const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
             // Under a UTF-8 reading, a character whose view shows a lead byte
             // and the next, a continuation byte: those two bytes are the repair.
-            if (n > 0 && s.utf8Pairs && s.reading.passes[0].count == 0) {
-                const ReadingPass& pass = s.reading.passes[0];
-                const int lead = ByteBehind(pass, cp, false);
-                char32_t next = 0;
-                const int m = lead >= 0xC2 && lead <= 0xDF ? DecodeUtf8(in + i + n, length - i - n, next) : 0;
-                const int trail = m > 0 ? ByteBehind(pass, next, true) : -1;
+            if (s.utf8Pairs && s.reading.passes[0].count == 0) {
+                std::size_t leadSize = 0, trailSize = 0;
+                const unsigned char lead = ViewByteAt(s, in + i, length - i, leadSize);
+                const unsigned char trail =
+                    lead >= 0xC2 && lead <= 0xDF ? ViewByteAt(s, in + i + leadSize, length - i - leadSize, trailSize) : 0;
                 if (trail >= 0x80 && trail <= 0xBF) {
-                    out[written++] = static_cast<unsigned char>(lead);
-                    out[written++] = static_cast<unsigned char>(trail);
-                    i += static_cast<std::size_t>(n + m);
+                    out[written++] = lead;
+                    out[written++] = trail;
+                    i += leadSize + trailSize;
                     continue;
                 }
             }
+            char32_t cp = 0;
+            const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
             if (n > 0) {
                 Token read[PASS_OUTPUT_MAX];
                 const std::size_t m = ReadToken(s.reading, cp, read);
