@@ -28,7 +28,7 @@ struct RepairStream::State {
     } twoByte[TWO_BYTE_END - TWO_BYTE_FIRST];
     // Under a UTF-8 reading, the view's bytes of the characters of two bytes
     // and of U+2000..U+2FFF (the punctuation); 0: not in the view.
-    unsigned char viewOfTwoByte[TWO_BYTE_END - TWO_BYTE_FIRST];
+    unsigned char viewOfTwoByte[TWO_BYTE_END];
     unsigned char viewOfPunctuation[PUNCTUATION_END - PUNCTUATION_FIRST];
 };
 
@@ -45,7 +45,7 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
             const int b = ViewByte(s.reading.passes[0].view, cp);
             return b < 0 ? 0 : static_cast<unsigned char>(b);
         };
-        for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) s.viewOfTwoByte[cp - TWO_BYTE_FIRST] = viewByte(cp);
+        for (char32_t cp = 0; cp < TWO_BYTE_END; ++cp) s.viewOfTwoByte[cp] = cp < TWO_BYTE_FIRST ? 0 : viewByte(cp);
         for (char32_t cp = PUNCTUATION_FIRST; cp < PUNCTUATION_END; ++cp) s.viewOfPunctuation[cp - PUNCTUATION_FIRST] = viewByte(cp);
     }
     if (!s.lookUp) return;
@@ -63,17 +63,21 @@ namespace {
 
 // The byte behind the character at `p` in the view of a UTF-8 reading, for a
 // character of two bytes or of U+2000..U+2FFF that the view shows, else 0;
-// `size` its length.
-unsigned char ViewByteAt(const RepairStream::State& s, const unsigned char* p, std::size_t n, std::size_t& size) {
-    if (n >= 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+// `size` its length. Both lookups are made and one kept, for the two lengths
+// alternate in no order a branch could foresee.
+[[gnu::always_inline]] inline unsigned char ViewByteAt(const RepairStream::State& s, const unsigned char* p, std::size_t n, std::size_t& size) {
+    if (n < 3) {
         size = 2;
-        return s.viewOfTwoByte[(static_cast<char32_t>(p[0] & 0x1F) << 6 | (p[1] & 0x3F)) - TWO_BYTE_FIRST];
+        return n == 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80 ? s.viewOfTwoByte[(p[0] & 0x1F) << 6 | (p[1] & 0x3F)] : 0;
     }
-    if (n >= 3 && p[0] == 0xE2 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-        size = 3;
-        return s.viewOfPunctuation[static_cast<char32_t>(p[1] & 0x3F) << 6 | (p[2] & 0x3F)];
-    }
-    return 0;
+    const unsigned b0 = p[0], b1 = p[1], b2 = p[2];
+    const bool continued = (b1 & 0xC0) == 0x80;
+    const bool two = (b0 >= 0xC2) & (b0 <= 0xDF) & continued;
+    const bool three = (b0 == 0xE2) & continued & ((b2 & 0xC0) == 0x80);
+    const unsigned char ofTwo = s.viewOfTwoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)];
+    const unsigned char ofThree = s.viewOfPunctuation[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
+    size = two ? 2 : 3;
+    return two ? ofTwo : three ? ofThree : 0;
 }
 
 std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
@@ -136,16 +140,18 @@ std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsi
             // Under a UTF-8 reading, a character whose view shows a lead byte
             // and the next, a continuation byte: those two bytes are the repair.
             if (s.utf8Pairs && s.reading.passes[0].count == 0) {
-                std::size_t leadSize = 0, trailSize = 0;
-                const unsigned char lead = ViewByteAt(s, in + i, length - i, leadSize);
-                const unsigned char trail =
-                    lead >= 0xC2 && lead <= 0xDF ? ViewByteAt(s, in + i + leadSize, length - i - leadSize, trailSize) : 0;
-                if (trail >= 0x80 && trail <= 0xBF) {
+                const std::size_t start = i;
+                for (;;) {
+                    std::size_t leadSize = 0, trailSize = 0;
+                    const unsigned char lead = ViewByteAt(s, in + i, length - i, leadSize);
+                    if (lead < 0xC2 || lead > 0xDF) break;
+                    const unsigned char trail = ViewByteAt(s, in + i + leadSize, length - i - leadSize, trailSize);
+                    if (trail < 0x80 || trail > 0xBF) break;
                     out[written++] = lead;
                     out[written++] = trail;
                     i += leadSize + trailSize;
-                    continue;
                 }
+                if (i > start) continue;
             }
             char32_t cp = 0;
             const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
