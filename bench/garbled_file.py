@@ -10,6 +10,7 @@ bytes, and beside it OUT.expected: what the repair must give.
   koi8r-as-cp1251  UTF-8 of KOI8-R shown as Windows-1251 (scheme 3)
   utf8-as-cp1251   UTF-8 of UTF-8 shown as Windows-1251 (its undefined byte
                    0x98 as U+0098, as browsers show it)
+  kept             the letter in UTF-8, which needs no repair
 
 usage: garbled_file.py KIND OUT SIZE
 """
@@ -26,6 +27,7 @@ KINDS = {
     "koi8r-yo": lambda text: (text.encode("koi8_r"), text.encode("utf-8")),
     "koi8r-as-cp1251": lambda text: (cp1251_shown(text.encode("koi8_r")).encode("utf-8"), text.encode("utf-8")),
     "utf8-as-cp1251": lambda text: (cp1251_shown(text.encode("utf-8")).encode("utf-8"), text.encode("utf-8")),
+    "kept": lambda text: (text.encode("utf-8"), text.encode("utf-8")),
 }
 
 

@@ -1,5 +1,9 @@
 #include "byte_repair.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "reading_pass.h"
 #include "readings.h"
 #include "tokens.h"
@@ -30,7 +34,7 @@ Cp1251Repair Cp1251RepairOf(int reading) {
     for (int b = 0; b < 256; ++b) {
         const int byte = Cp1251Byte(RepairOfByte(reading, b));
         repair.bytes[b] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
-        repair.lacking[b] = byte < 0;
+        repair.lacking[b] = byte < 0 ? LACKING : 0;
         repair.lacks = repair.lacks || byte < 0;
     }
     return repair;
@@ -48,8 +52,22 @@ Utf8Table Utf8RepairOf(int reading) {
 
 std::size_t CountLacking(const Cp1251Repair& repair, const unsigned char* in, std::size_t length) {
     if (!repair.lacks) return 0;
+    // The marks looked up as a recoding is (which keeps bytes below 0x80),
+    // then counted eight at a time by their top bits.
+    constexpr std::size_t PIECE = 4096;
+    unsigned char marks[PIECE];
     std::size_t count = 0;
-    for (std::size_t i = 0; i < length; ++i) count += repair.lacking[in[i]];
+    for (std::size_t at = 0; at < length; at += PIECE) {
+        const std::size_t n = length - at < PIECE ? length - at : PIECE;
+        ApplyMap(repair.lacking, in + at, marks, n);
+        std::size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, marks + k, 8);
+            count += static_cast<std::size_t>(std::popcount(word & 0x8080808080808080u));
+        }
+        for (; k < n; ++k) count += marks[k] >> 7;
+    }
     return count;
 }
 

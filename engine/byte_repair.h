@@ -16,9 +16,10 @@ bool IsByteReading(int reading);
 
 // The repair of each Windows-1251 byte as a Windows-1251 byte; a character
 // that code page lacks is written as '?' and marked in `lacking`.
+inline constexpr unsigned char LACKING = 0x80;
 struct Cp1251Repair {
     ByteMap bytes;
-    ByteMap lacking;  // 1 where bytes[b] stands for a character Windows-1251 lacks
+    ByteMap lacking;  // LACKING where bytes[b] stands for a character Windows-1251 lacks, else 0
     bool lacks;       // some byte does
 };
 Cp1251Repair Cp1251RepairOf(int reading);

@@ -130,12 +130,14 @@ TEST(ByteRepair, TablesGiveWhatTheRepairGives) {
                       static_cast<int>(repaired.size()));
             const int byte = cyr::Cp1251Byte(cp);
             EXPECT_EQ(cp1251.bytes[b], byte < 0 ? '?' : byte) << name << ": byte " << b;
-            EXPECT_EQ(cp1251.lacking[b], byte < 0) << name << ": byte " << b;
+            EXPECT_EQ(cp1251.lacking[b], byte < 0 ? cyr::LACKING : 0) << name << ": byte " << b;
             lacking += byte < 0;
         }
         EXPECT_EQ(cp1251.lacks, lacking > 0) << name;
-        EXPECT_EQ(cyr::CountLacking(cp1251, reinterpret_cast<const unsigned char*>(everyByte.data()), everyByte.size()),
-                  lacking - cp1251.lacking[0]) << name;
+        // Every byte but zero, three times over: the counting in pieces and its tail.
+        const std::string thrice = everyByte + everyByte + everyByte;
+        EXPECT_EQ(cyr::CountLacking(cp1251, reinterpret_cast<const unsigned char*>(thrice.data()), thrice.size()),
+                  3 * lacking) << name;
         const int scheme = cyr::READINGS[reading].scheme;
         if (scheme) {
             EXPECT_TRUE(cp1251.bytes == cyr::SCHEME_MAPS[scheme]) << name;
