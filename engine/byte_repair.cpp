@@ -1,8 +1,6 @@
 #include "byte_repair.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "reading_pass.h"
 #include "readings.h"
@@ -53,20 +51,16 @@ Utf8Table Utf8RepairOf(int reading) {
 std::size_t CountLacking(const Cp1251Repair& repair, const unsigned char* in, std::size_t length) {
     if (!repair.lacks) return 0;
     // The marks looked up as a recoding is (which keeps bytes below 0x80),
-    // then counted eight at a time by their top bits.
+    // then counted by their top bits in a loop the compiler makes wide.
     constexpr std::size_t PIECE = 4096;
     unsigned char marks[PIECE];
     std::size_t count = 0;
     for (std::size_t at = 0; at < length; at += PIECE) {
         const std::size_t n = length - at < PIECE ? length - at : PIECE;
         ApplyMap(repair.lacking, in + at, marks, n);
-        std::size_t k = 0;
-        for (; k + 8 <= n; k += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, marks + k, 8);
-            count += static_cast<std::size_t>(std::popcount(word & 0x8080808080808080u));
-        }
-        for (; k < n; ++k) count += marks[k] >> 7;
+        std::uint32_t marked = 0;
+        for (std::size_t k = 0; k < n; ++k) marked += marks[k] >> 7;
+        count += marked;
     }
     return count;
 }
