@@ -146,3 +146,38 @@ TEST(ByteRepair, TablesGiveWhatTheRepairGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Windows program's Decode on its Windows-1251 buffer: a KOI8-R letter
+// whose first ё stands after the decision window comes out whole, as UTF-8,
+// and the buffer stays as it was.
+TEST(Completion, TheDecodeBufferGivesLettersPastTheWindow) {
+    const auto& koi8 = LATE[0];
+    ASSERT_STREQ(koi8.reading, "koi8r-as-cp1251");
+    auto cp1251 = [](const std::string& utf8) {
+        std::string bytes;
+        for (std::size_t i = 0; i < utf8.size();) {
+            char32_t cp = 0;
+            const int n = cyr::DecodeUtf8(reinterpret_cast<const unsigned char*>(utf8.data()) + i, utf8.size() - i, cp);
+            bytes += n > 0 ? static_cast<char>(cyr::Cp1251Byte(cp)) : '\0';
+            i += n > 0 ? static_cast<std::size_t>(n) : 1;
+        }
+        return bytes;
+    };
+    const std::size_t times = (cyr::TEXT_CAPACITY - 200) / cp1251(koi8.seenLead).size();
+    const std::string lead = cp1251(Repeated(koi8.seenLead, times, ""));
+    const std::string buffer = lead + cp1251(koi8.seenTail);
+    ASSERT_LE(buffer.size(), cyr::TEXT_CAPACITY);
+    ASSERT_GT(lead.size(), cyr::WINDOW_TOKENS);
+    std::vector<char> text(buffer.begin(), buffer.end());
+    text.push_back(0);
+    std::vector<unsigned char> utf8(cyr::RepairRoom(cyr::TEXT_BUFFER_SIZE));
+    const cyr::RepairOutcome outcome = cyr::DecodeBuffer(text.data(), cyr::Method::Decision, utf8.data());
+    ASSERT_EQ(outcome.refusal, cyr::Refusal::None);
+    EXPECT_FALSE(cyr::AppliesInPlace(outcome));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(utf8.data())), Repeated(koi8.lead, times, koi8.tail));
+    EXPECT_EQ(std::string(text.data()), buffer);
+}
+
+}  // namespace
