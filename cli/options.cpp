@@ -38,6 +38,7 @@ bool ApplyInPlace(Options& o, const char* value, std::string& error) {
 
 bool ApplyDetect(Options& o, const char*, std::string&) { return o.detect = true; }
 bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = true; }
+bool ApplyQuiet(Options& o, const char*, std::string&) { return o.quiet = true; }
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
 bool ApplyListReadings(Options& o, const char*, std::string&) { return o.listReadings = true; }
@@ -82,6 +83,9 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "schemes and the readings beyond them, and which rule decided"},
     {0, "list-readings", Value::None, nullptr, ApplyListReadings, nullptr,
      "print every reading, one a line: the name --scheme takes, a tab and what the reading repairs, and exit"},
+    {'q', "quiet", Value::None, nullptr, ApplyQuiet, nullptr,
+     "say nothing of the characters that a Windows-1251 output lacks; without it, one line on standard error "
+     "says how many were written as '?'"},
     {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
     {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };

@@ -22,6 +22,7 @@ struct Options {
     Method method = Method::Decision;
     bool detect = false;
     bool explain = false;
+    bool quiet = false;              // nothing on standard error of characters the output lacks
     bool inPlace = false;
     const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
     const char* afterBareInPlace = nullptr;  // the operand right after an --in-place without a suffix

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "byte_repair.h"
 #include "cp1251_utf8.h"
 #include "escapes.h"
 #include "explain.h"
@@ -94,9 +95,9 @@ RepairOutcome DecideOn(Source& in, const CharsetChoice& choice, Method method, R
 }
 
 // A repair in UTF-8 as Windows-1251 bytes, in place; a character that code
-// page lacks (none of Russian's) becomes a question mark, a byte that is not
-// UTF-8 stays as it is.
-std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
+// page lacks (none of Russian's) becomes a question mark, counted in
+// `lacking`, a byte that is not UTF-8 stays as it is.
+std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length, std::size_t& lacking) {
     std::size_t written = 0;
     for (std::size_t i = 0; i < length;) {
         char32_t codePoint = 0;
@@ -106,21 +107,26 @@ std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
             continue;
         }
         const int byte = Cp1251Byte(codePoint);
+        lacking += byte < 0;
         text[written++] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
         i += static_cast<std::size_t>(size);
     }
     return written;
 }
 
-// A scheme's repair of Windows-1251 bytes by its byte map, with the escapes
-// of high-bit bytes undone first where the outcome says so (the Decode
-// command's own kind, as the engine gives it to the Windows program's buffer).
-void RecodeBytes(Source& in, int scheme, bool undoEscapes, Output& output) {
+// A byte reading's repair of Windows-1251 bytes through its table, with the
+// escapes of high-bit bytes undone first where the outcome says so (a
+// scheme's so is the Decode command's own kind, as the engine gives it to the
+// Windows program's buffer); returns how many characters were written as '?'.
+std::size_t RecodeBytes(Source& in, int reading, bool undoEscapes, Output& output) {
+    const Cp1251Repair repair = Cp1251RepairOf(reading);
+    std::size_t lacking = 0;
     EscapeState escapes{};
     const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
     const unsigned char* data = nullptr;
     auto put = [&](std::size_t length) {
-        ApplyScheme(work.get(), length, scheme);
+        lacking += CountLacking(repair, work.get(), length);
+        ApplyMap(repair.bytes, work.get(), work.get(), length);
         output.Put(work.get(), length);
     };
     while (const std::size_t got = in.Read(data)) {
@@ -133,16 +139,25 @@ void RecodeBytes(Source& in, int scheme, bool undoEscapes, Output& output) {
     }
     put(FlushEscapes(escapes, work.get()));
     output.Flush();
+    return lacking;
 }
 
-// Recodes the whole input, from its start, piece by piece.
-void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
+// Recodes the whole input, from its start, piece by piece; returns how many
+// characters the Windows-1251 output lacks and has as '?'.
+std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
     constexpr std::size_t PIECE = 1 << 16;
     in.Restart();
     in.LastReading();
-    if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && READINGS[outcome.reading].scheme &&
-        (outcome.transfer == 0 || AppliesInPlace(outcome)))
-        return RecodeBytes(in, READINGS[outcome.reading].scheme, outcome.transfer != 0, output);
+    if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && IsByteReading(outcome.reading) &&
+        (outcome.transfer == 0 || outcome.transfer == TRANSFER_HIGH_ESCAPES))
+        return RecodeBytes(in, outcome.reading, outcome.transfer != 0, output);
+    // Text kept as it is, its bytes copied.
+    if (choice.charset == Charset::Utf8 && !choice.checked && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
+        const unsigned char* data = nullptr;
+        while (const std::size_t got = in.Read(data)) output.Put(data, got);
+        output.Flush();
+        return 0;
+    }
     // Input that the charset rule read as Windows-1251 only for want of valid
     // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
     // (a UTF-8 letter with one stray byte, shown as Windows-1251).
@@ -151,8 +166,9 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     TextReader text(in, choice);
     RepairStream stream(outcome);
     const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
+    std::size_t lacking = 0;
     auto put = [&](std::size_t length) {
-        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length);
+        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length, lacking);
         output.Put(repaired.get(), length);
     };
     const unsigned char* data = nullptr;
@@ -161,6 +177,13 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     put(stream.Finish(repaired.get()));
     output.Flush();
     text.FailIfInvalid();
+    return lacking;
+}
+
+void PrintLacking(std::size_t lacking, const Options& options, const char* name) {
+    if (lacking == 0 || options.quiet) return;
+    std::fprintf(stderr, "cyrdecode: %s%s%zu character%s that Windows-1251 lacks written as '?'\n", name ? name : "",
+                 name ? ": " : "", lacking, lacking == 1 ? "" : "s");
 }
 
 void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name) {
@@ -185,15 +208,17 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
         choice = ChooseCharset(in);
         in.Restart();
     }
+    const char* name = label ? in.name.c_str() : nullptr;
     if (options.reading >= 0) {
-        Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open());
+        PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open()),
+                     options, name);
         if (options.explain) ExplainGivenReading(stderr, options.reading);
         return Status::Decoded;
     }
     const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
     const RepairOutcome outcome = DecideOn(in, choice, options.method, trace.get());
     if (outcome.refusal != Refusal::None) {
-        PrintRefusal(outcome.refusal, choice, label ? in.name.c_str() : nullptr);
+        PrintRefusal(outcome.refusal, choice, name);
     } else if (options.detect) {
         const Reading& reading = READINGS[outcome.reading];
         const std::string line =
@@ -202,7 +227,7 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
         output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
         output.Flush();  // before --explain, and before what standard error says of the next FILE
     } else {
-        Recode(in, choice, outcome, destination.Open());
+        PrintLacking(Recode(in, choice, outcome, destination.Open()), options, name);
     }
     if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
     return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;

@@ -196,11 +196,14 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
 
     const Stretch stretch = StretchOf(text.tokens.get(), text.count, atEnd);
     const RankingResult ranked = RankReadings(stretch, form, schemesApply, t);
-    // A scheme gives way to the reading that completes its repair.
-    auto completed = [&](int reading) {
+    // A scheme gives way to the reading that completes it: the two agree on
+    // every byte the scheme gives a letter, so the completion is taken
+    // without a look at the rest of the text, and a letter its tables lack
+    // comes out wherever it stands.
+    auto completed = [](int reading) {
         const int scheme = READINGS[reading].scheme;
         for (int r = 0; r < READING_COUNT && scheme; ++r)
-            if (Completes(r, scheme, stretch)) return r;
+            if (READINGS[r].completes == scheme) return r;
         return reading;
     };
     t.rankedReading = ranked.reading;

@@ -262,21 +262,4 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
     return result;
 }
 
-bool Completes(int reading, int scheme, const Stretch& text) {
-    if (READINGS[reading].completes != scheme) return false;
-    ReadingState full, partial;
-    StartReading(full, reading);
-    StartReading(partial, ReadingOfScheme(scheme));
-    bool more = false;
-    for (std::size_t i = 0; i < text.count; ++i) {
-        Token a[PASS_OUTPUT_MAX], b[PASS_OUTPUT_MAX];
-        ReadToken(full, text.tokens[i], a);
-        ReadToken(partial, text.tokens[i], b);  // one token each: 8-bit passes
-        if (a[0] == b[0]) continue;
-        if (IsCyrillicLetter(b[0])) return false;
-        more = true;
-    }
-    return more;
-}
-
 }  // namespace cyr

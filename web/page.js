@@ -558,10 +558,17 @@
 
   const bits = (quarterBits) => (quarterBits / 4).toFixed(2).replace('.', ',');
 
+  // The place of the reading chosen, or of the scheme that its completion stands for.
+  function isChosen(place, report) {
+    const chosen = readings[report.reading];
+    return place.reading === report.reading ||
+      (chosen !== undefined && chosen.completes !== 0 && readings[place.reading].scheme === chosen.completes);
+  }
+
   function placeVerdict(place, report) {
     const { ranking } = report;
     const r = readings[place.reading];
-    if (place.reading === report.reading) return 'выбрано';
+    if (isChosen(place, report)) return 'выбрано';
     if (r.scheme) {
       if (r.scheme === ranking.schemeChosen) return 'лучшая из схем';
       if (r.scheme === ranking.schemeRival) return 'ближайшая схема с другим результатом';
@@ -578,7 +585,7 @@
       report.ranking.places.map((place, i) => {
         const r = readings[place.reading];
         return {
-          className: place.reading === report.reading ? 'chosen' : place.score === null ? 'not-tried' : '',
+          className: isChosen(place, report) ? 'chosen' : place.score === null ? 'not-tried' : '',
           cells: [i + 1, readingName(place.reading), `${r.view} → ${r.encoding}${r.passes > 1 ? ' (дважды)' : ''}`,
             place.score === null ? '—' : bits(place.score), placeVerdict(place, report)],
         };

@@ -82,7 +82,7 @@ CASES = [
      b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 2, b"",
      error_line("scratch file: No such file or directory")),
     ("a regular FILE needs no scratch file", shell('TMPDIR=/nonexistent exec "{bin}" -d "{file}"'),
-     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"3\tKOI8-R read as Windows-1251\n",
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n",
      lambda err: err == b""),
     # It would read its own output back and grow the file until the disk is full.
     ("input file is output file", shell('exec "{bin}" "{file}" >>"{file}"'), SENTENCE.encode("koi8_r"), 2, b"",

@@ -112,22 +112,22 @@ CASES = [
      b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
     ("the default refusal of 8-bit text says no scheme was found, not that the 8th bit was lost", [],
      b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "Не удается определить схему")),
-    ("--detect", ["--detect"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
-    ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"7\tCP866 read as Windows-1251\n", b""),
+    ("--detect", ["--detect"], KOI8, 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
+    ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"cp866-as-cp1251\tCP866 shown as Windows-1251, every character\n", b""),
     ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
     ("--scheme=4 leaves the bytes", ["--scheme=4"], KOI8, 0, KOI8, b""),
     ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
     ("--scheme on an empty text", ["--sch", "3"], b"", 0, b"", b""),
     ("--explain", ["--explain"], KOI8, 0, RIGHT,
-     contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: scheme 3, KOI8-R read as Windows-1251\n")),
+     contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
     ("--explain weighs the MacCyrillic partner", ["-e", "-c", "cp1251"], LETTER.encode("mac_cyrillic"), 0,
-     LETTER.encode("cp1251"), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: scheme 14")),
+     LETTER.encode("cp1251"), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: reading maccyrillic-as-cp1251")),
     ("--explain on a refusal", ["--explain"], b"Hello world", 1, b"",
      contains(CAPTION_REFUSED, "sample: 0 bytes", "result: refused: too few letters")),
     ("--method=ranked leaves correct Windows-1251 alone (the default detector takes scheme 3)",
      ["--method=ranked", "-c", "cp1251"], "Привет всем".encode("cp1251"), 0, "Привет всем".encode("cp1251"), b""),
     ("--method ranked --explain shows the ranking", ["-m", "ranked", "-e"], KOI8, 0, RIGHT,
-     contains("ranking (", " 1. scheme  3: score", "chosen: scheme 3", "result: scheme 3, KOI8-R read as Windows-1251\n")),
+     contains("ranking (", " 1. scheme  3: score", "chosen: scheme 3", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
     ("--method unknown", ["--method=best"], KOI8, 2, b"", one_line("cyrdecode: invalid method 'best'")),
     ("--explain with --scheme", ["-e", "-s", "3"], KOI8, 0, RIGHT, contains("result: scheme 3, KOI8-R read as Windows-1251 (given")),
     ("refused: empty file", ["{empty}"], b"", 1, b"", f"{CAPTION_EMPTY}\n{TEXT_EMPTY}\n".encode()),
@@ -174,8 +174,9 @@ MANY_FILES_CASES = [
     ("a refusal of standard input among files names it", ["{koi8}", "-"], "щфх жщц".encode(), 1, RIGHT + b"\n",
      contains("cyrdecode: standard input: refused\n" + CAPTION_REFUSED)),
     ("--detect names each file", ["-d", "{koi8}", "{cp866}", "{refused}"], b"", 1,
-     "{koi8}\t3\tKOI8-R read as Windows-1251\n{cp866}\t7\tCP866 read as Windows-1251\n", contains(": refused\n")),
-    ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+     "{koi8}\tkoi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n"
+     "{cp866}\tcp866-as-cp1251\tCP866 shown as Windows-1251, every character\n", contains(": refused\n")),
+    ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
 ]
 
 # The default charset rule decides on the whole input, wherever a stray byte sits.
@@ -245,7 +246,7 @@ READING_CASES = [
     ("--scheme of an unknown name", ["-s", "utf8-as-nothing"], UTF8_AS_CP1251, 2, b"",
      one_line("cyrdecode: invalid scheme 'utf8-as-nothing'")),
     ("--method=ordered alone refuses it", ["-m", "ordered"], UTF8_AS_CP1251, 1, b"", refusal(CAPTION_REFUSED, "")),
-    ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+    ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
     ("--charset=cp1251: a repair beyond the schemes comes out as Windows-1251", ["-c", "cp1251"], SENTENCE.encode(), 0,
      RIGHT, b""),
     ("--explain shows the readings and the rule that decided", ["-e"], UTF8_AS_CP1251, 0, SENTENCE.encode(),
@@ -280,7 +281,38 @@ LATE_CASES = [
      b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
 
-ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES
+# Letters that a scheme's tables lack, first seen a mebibyte in: they come out,
+# as Python's codecs decode the whole text; in Windows-1251 output what that
+# code page lacks is a question mark, counted on standard error.
+LEAD = "Здравствуйте, Иван! Спасибо за ваше письмо. Пожалуйста, пришлите мне новый адрес сервера.\r\n"
+MAC_LEAD = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Новый Адрес Сервера.\r\n"
+LATE_LETTERS = [
+    ("koi8_r", LEAD, "Ещё раз: Ёлка ─┼─ │ ≈ √ ° ©, конец.\r\n"),
+    ("cp866", LEAD, "Ещё раз: Ёлка, їжак Їжак, Євген є, Ўзбек ў, № 5 ─┼─ │ √ ° ∙ ■, конец.\r\n"),
+    ("mac_cyrillic", MAC_LEAD, "Ещё Раз: Ёлка, Іній і, Їжак ї, Євген є, Ґанок ґ, № 5 … ≈ √ «Конец» — Всё.\r\n"),
+    ("iso8859_5", LEAD, "Ещё раз: Ёлка, Іній і, Їжак ї, Євген є, № 5, конец.\r\n"),
+]
+
+
+def late_letter_cases():
+    cases = []
+    for codec, lead, tail in LATE_LETTERS:
+        text = lead * ((1 << 20) // len(lead.encode(codec)) + 1) + tail
+        lacking = sum(1 for c in text if c.encode("cp1251", errors="replace") == b"?")
+        note = (f"cyrdecode: {lacking} character{'s' if lacking != 1 else ''} that Windows-1251 lacks written as '?'\n"
+                .encode() if lacking else b"")
+        data = text.encode(codec)
+        cases += [
+            (f"{codec}: letters first seen a mebibyte in, Windows-1251 out", [], data, 0,
+             text.encode("cp1251", errors="replace"), note),
+            (f"{codec}: the same, quietly", ["-q"], data, 0, text.encode("cp1251", errors="replace"), b""),
+            (f"{codec}: the same shown as Windows-1251, in UTF-8", [], data.decode("cp1251", errors="strict").encode(), 0,
+             text.encode(), b""),
+        ]
+    return cases
+
+
+ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES + late_letter_cases()
 
 
 def check(expected, actual):

@@ -42,15 +42,12 @@ KINDS = [
     ("cp866-as-cp437", lambda t: shown(t.encode("cp866"), "cp437")),
     ("maccyrillic-as-macroman", lambda t: shown(t.encode("mac_cyrillic"), "mac_roman")),
     ("iso8859-5-as-latin1", lambda t: shown(t.encode("iso8859_5"), "latin_1")),
-    ("3", lambda t: shown(t.encode("koi8_r"), "cp1251")),
-    ("7", lambda t: shown(t.encode("cp866"), "cp1251")),
-    # The same with ё, which the schemes' tables leave without a letter.
+    # Schemes 3, 7 and 1 give way to the readings that complete them, with ё
+    # or without.
     ("koi8r-as-cp1251", lambda t: shown(t.encode("koi8_r"), "cp1251")),
     ("cp866-as-cp1251", lambda t: shown(t.encode("cp866"), "cp1251")),
     ("cp1251-as-koi8r", lambda t: shown(t.encode("cp1251"), "koi8_r")),
 ]
-# Readings that differ from a scheme only where the text has ё.
-ONLY_WITH_YO = {"koi8r-as-cp1251", "cp866-as-cp1251", "cp1251-as-koi8r"}
 # MacCyrillic shown as Windows-1251 keeps its small letters but ё, which scheme
 # 14's table leaves without a letter; its capitals tell it from correct text.
 MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Ещё Новый Адрес Сервера."
@@ -169,9 +166,6 @@ def main():
            "    const char* original;\n};\n\ninline constexpr Garbled GARBLED[] = {\n"]
     for name, garble in KINDS:
         for letter in LETTERS:
-            # The schemes keep KOI8-R's and CP866's ё out of their tables.
-            if ("ё" in letter and name.isdigit()) or ("ё" not in letter and name in ONLY_WITH_YO):
-                continue
             if name == "maccyrillic-as-cp1251":
                 if letter is not LETTERS[0]:
                     continue

@@ -123,7 +123,9 @@ TEST(Repair, TheOrderedSearchGivesWayOnlyWhereItIsPlainlyWrong) {
         EXPECT_EQ(cyr::READINGS[ordered.reading].scheme, c.ordered) << utf8;
         const RepairOutcome decided = Decide(utf8);
         ASSERT_EQ(decided.refusal, Refusal::None);
-        EXPECT_EQ(cyr::READINGS[decided.reading].scheme, c.decided) << utf8;
+        // (a scheme, or the reading that completes it)
+        const cyr::Reading& r = cyr::READINGS[decided.reading];
+        EXPECT_EQ(r.scheme ? r.scheme : r.completes, c.decided) << utf8;
     }
 }
 

@@ -58,7 +58,7 @@ test('the WebAssembly engine', async (t) => {
     assert.match(input, /=\r?\n/, 'the body has soft line breaks');
     const result = engine.decode(input);
     assert.equal(result.text, body);
-    assert.equal(nameOf(engine, result), '3');
+    assert.equal(nameOf(engine, result), 'koi8r-as-cp1251');
   });
 
   await t.test('keeps the ordered search and the ranking as methods of their own', () => {
@@ -148,7 +148,7 @@ test('the WebAssembly engine', async (t) => {
     const result = engine.decode(file.text);
     assert.match(result.text, /^From: Иван Петров <ivan@example\.ru>\r\nTo: Анна Сергеевна <anna@example\.ru>\r\nSubject: Тема письма\r\n/);
     assert.ok(result.text.endsWith(`\r\n\r\n${LETTER}\r\n${LETTER}`), result.text);
-    assert.equal(nameOf(engine, result), '3');
+    assert.equal(nameOf(engine, result), 'koi8r-as-cp1251');
     assert.ok(result.header.transfer & 4);
   });
 
@@ -196,7 +196,7 @@ test('the WebAssembly engine', async (t) => {
   await t.test('explains the decision with every reading ranked', () => {
     const report = engine.explain(garble(LETTER, 'koi8-r-as-cp1251'));
     assert.equal(report.method, 'decision');
-    assert.equal(engine.readings[report.reading].name, '3');
+    assert.equal(engine.readings[report.reading].name, 'koi8r-as-cp1251');
     assert.equal(report.step, 'ordered-search');
     assert.equal(report.ordered.scheme, 3);
     assert.equal(report.ordered.schemes.length, 17);

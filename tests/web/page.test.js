@@ -163,7 +163,7 @@ test('the web page', async (t) => {
       const body = `${LETTER}\n${LETTER} ${LETTER}\n`;
       await decodeIn(page, garble(body, 'qp-koi8-r'));
       assert.equal(await area.inputValue(), body);
-      assert.equal(await status(), 'Текст расшифрован: KOI8-R, прочитанный как Windows-1251 (схема 3); ' +
+      assert.equal(await status(), 'Текст расшифрован: KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3); ' +
         'сняты кодировки письма (quoted-printable).');
     });
 
@@ -385,7 +385,7 @@ test('the web page', async (t) => {
       assert.match(text, /^From: Иван Петров <ivan@example\.ru>\nTo: Анна Сергеевна <anna@example\.ru>\nSubject: Тема письма\n/);
       assert.ok(text.endsWith(`\n\n${LETTER}\n${LETTER}`), text);
       assert.match(await status(), new RegExp('^Файл «письмо от Ивана\\.eml» прочитан как UTF-8\\. Текст расшифрован: ' +
-        'KOI8-R, прочитанный как Windows-1251 \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\. ' +
+        'KOI8-R, показанный как Windows-1251, со всеми знаками \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\. ' +
         'Заголовки письма расшифрованы отдельно: сняты кодировки письма \\([^)]*MIME-слова =\\?…\\?=\\), ' +
         'буквы менять не понадобилось\\.$'));
       const saved = await downloadOf(page, () => page.click('#save'));
