@@ -1,0 +1,39 @@
+// What makes a text look garbled, and which characters beside a garbled
+// text say nothing about how it was garbled.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tokens.h"
+
+namespace cyr {
+
+// Whether a character that a view lacks, at `at`, says nothing against that
+// view: no 8-bit view shows it (an emoji, CJK), or it is an accented letter of
+// a Latin word (José, Grüße), which a text of any reading may quote.
+bool ForeignExcused(const Token* text, std::size_t count, std::size_t at);
+
+// What letters with their 8th bit stripped leave in a 7-bit text: control
+// characters (CP866 capitals), marks between letters (`{|}~ for а ы ь э ю of
+// Windows-1251), words of KOI8-R's inverted case (pRIWET for Привет). Taken a
+// character at a time, since a 7-bit text is only counted, never held.
+struct SevenBitSigns {
+    std::uint32_t marks = 0, words = 0, inverted = 0, capitals = 0;
+    bool control = false;
+    std::uint32_t length = 0, upper = 0;
+    bool firstSmall = false, afterLetter = false, markAfterLetter = false;
+
+    void Take(Token t);
+    bool Found() const;
+};
+
+// Whether a text shows a sign of garbling: letters of two scripts in a word,
+// capitals inside Cyrillic words, Latin words made of accents, a Western
+// letter before a lone symbol (UTF-8 read as a Western code page), box
+// drawing, broken bytes; or, where it holds nothing above U+007F, the signs of
+// the 8th bit stripped that `sevenBit` found. A text without one needs
+// nothing and is kept.
+bool LooksGarbled(const Token* text, std::size_t count, const SevenBitSigns& sevenBit);
+
+}  // namespace cyr
