@@ -149,26 +149,34 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
 
 namespace {
 
-RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, bool& garbled);
+// What the text shows beside the readings: a sign of garbling, and letters
+// above U+007F, without which no garbled Russian can be (its punctuation alone,
+// „…“ in a German text, is no Russian word).
+struct Signs {
+    bool garbled = true;
+    bool letters = true;
+};
+
+RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs);
 
 }  // namespace
 
 // The decision and the ranking keep a text with no sign of garbling: one they
-// leave as it is, or refuse without finding anything garbled in it. The
+// leave as it is, refuse, or would recode for its punctuation alone. The
 // ordered search alone refuses as the Decode command does.
 RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, RepairTrace* trace) {
     RepairTrace local;
-    bool garbled = true;
-    const RepairOutcome o = DecideWindow(window, textEnds, method, trace ? *trace : local, garbled);
+    Signs signs;
+    const RepairOutcome o = DecideWindow(window, textEnds, method, trace ? *trace : local, signs);
     if (method == Method::Ordered || o.transfer != 0) return o;
-    if (o.refusal == Refusal::None ? o.reading == READING_UNCHANGED : !garbled)
-        return {Refusal::None, READING_UNCHANGED, 0, true};
-    return o;
+    const bool keep = o.refusal == Refusal::None ? o.reading == READING_UNCHANGED || (!signs.garbled && !signs.letters)
+                                                 : !signs.garbled;
+    return keep ? RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true} : o;
 }
 
 namespace {
 
-RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, bool& garbled) {
+RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs) {
     // A full window holds only the start of the text, however it ends.
     const bool atEnd = textEnds && !window.Full();
     t = RepairTrace{};
@@ -184,8 +192,10 @@ RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method,
     const Text text = Transferred(window, atEnd, transfer);
     SchemeForm form;
     FormForSchemes(text, atEnd, form);
-    garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, window.sevenBit) ||
-              !ReadsAsItStands(form);
+    signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, window.sevenBit) ||
+                    !ReadsAsItStands(form);
+    signs.letters = false;
+    for (std::size_t i = 0; i < text.count && !signs.letters; ++i) signs.letters = IsEvidence(text.tokens[i]);
 
     const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
     DecodeOutcome ordered{Refusal::TooFewLetters, 0};

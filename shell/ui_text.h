@@ -25,4 +25,9 @@ inline constexpr auto CLIPBOARD_EMPTY = Cp1251(
 inline constexpr auto CLIPBOARD_TOO_LONG = Cp1251(
     "Текст в буфере обмена слишком длинный. Программа принимает не более 32767 символов.");
 
+// A text with no sign of garbling: the Decode command leaves it as it is.
+inline constexpr auto NOTHING_TO_REPAIR_CAPTION = Cp1251("Расшифровка не нужна");
+inline constexpr auto NOTHING_TO_REPAIR = Cp1251(
+    "Текст уже читается правильно: признаков неверной кодировки в нем нет, расшифровывать нечего.");
+
 }  // namespace cyr::ui

@@ -18,6 +18,8 @@
 
   const UI = JSON.parse(document.getElementById('ui-texts').textContent);
   const CLIPBOARD_EMPTY = { caption: UI.CANNOT_CAPTION, text: UI.CLIPBOARD_EMPTY };
+  // An empty box is told to take a text first, as the Windows program tells it.
+  const NO_TEXT = { caption: UI.NO_TEXT_CAPTION, text: UI.NO_TEXT };
   const CLIPBOARD_DENIED = {
     caption: UI.CANNOT_CAPTION,
     text: 'Браузер не разрешил странице прочитать буфер обмена. Щёлкните в поле текста и нажмите Ctrl+V (на Mac — Cmd+V).',
@@ -321,6 +323,7 @@
   }
 
   function repairStatus(result, unchanged) {
+    if (result.kept) return 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
     const header = result.header ? ` Заголовки письма расшифрованы отдельно: ${repairDone(result.header)}.` : '';
     return `Текст расшифрован: ${repairDone(result)}.${header}`;
@@ -345,6 +348,10 @@
     if (job) return;  // the text is being decoded already
     hideRefusal();
     const input = currentText();
+    if (!input) {
+      showRefusal(NO_TEXT);
+      return;
+    }
     startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, input, ''));
   }
 
@@ -530,6 +537,7 @@
       body.append(e);
     };
     if (report.refusal) p('Отказ: ' + report.refusalCaption + '.');
+    else if (report.kept) p('Признаков неверной кодировки нет: текст оставлен как есть.');
     else p('Выбрано: ' + readingName(report.reading) + '.');
     const undone = transfersFound(report.transfer);
     if (undone.length) p('Сначала сняты кодировки письма: ' + undone.join(', ') + '.');

@@ -131,3 +131,26 @@ KINDS = {
     "Subject, Windows-1251 declared koi8-r": encoded_words("cp1251", "Q", declared="koi8-r"),
     "KOI8-R quoted-printable body": quoted_printable("koi8_r"),
 }
+
+
+CURLY = str.maketrans({"'": "\u2019"})
+
+
+def curly_quotes(text):
+    """Straight quotes set as typographers set them: “…” in pairs, ’ for the apostrophe."""
+    parts = text.split('"')
+    text = "".join(p + ("\u201c" if k % 2 == 0 else "\u201d") for k, p in enumerate(parts[:-1])) + parts[-1]
+    return text.translate(CURLY)
+
+
+# Texts that need nothing beside those run.py takes as they are (correct
+# Russian, English, German, French), made from a correct window (Russian from
+# the corpus, or a Debian package's text), or None where the window does not
+# fit the kind: each must come back as it is.
+KEPT = (
+    ("correct Russian with an emoji", None, lambda t: t + " \U0001F642"),
+    ("English with curly quotes", "debian-reference-en",
+     lambda t: curly_quotes(t) if ('"' in t or "'" in t) and t.isascii() else None),
+    ("German with „quotes“", "debian-reference-de",
+     lambda t: curly_quotes(t).replace("\u201c", "\u201e").replace("\u201d", "\u201c") if '"' in t else None),
+)
