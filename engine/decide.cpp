@@ -149,12 +149,11 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
 
 namespace {
 
-// What the text shows beside the readings: a sign of garbling, and letters
-// above U+007F, without which no garbled Russian can be (its punctuation alone,
-// „…“ in a German text, is no Russian word).
+// What the text shows beside the readings: a sign of garbling, or Latin words
+// with nothing above U+007F but their accents and punctuation.
 struct Signs {
     bool garbled = true;
-    bool letters = true;
+    bool latin = false;
 };
 
 RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs);
@@ -169,7 +168,7 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
     Signs signs;
     const RepairOutcome o = DecideWindow(window, textEnds, method, trace ? *trace : local, signs);
     if (method == Method::Ordered || o.transfer != 0) return o;
-    const bool keep = o.refusal == Refusal::None ? o.reading == READING_UNCHANGED || (!signs.garbled && !signs.letters)
+    const bool keep = o.refusal == Refusal::None ? o.reading == READING_UNCHANGED || (!signs.garbled && signs.latin)
                                                  : !signs.garbled;
     return keep ? RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true} : o;
 }
@@ -194,8 +193,7 @@ RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method,
     FormForSchemes(text, atEnd, form);
     signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, window.sevenBit) ||
                     !ReadsAsItStands(form);
-    signs.letters = false;
-    for (std::size_t i = 0; i < text.count && !signs.letters; ++i) signs.letters = IsEvidence(text.tokens[i]);
+    signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens.get(), text.count, window.sevenBit);
 
     const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
     DecodeOutcome ordered{Refusal::TooFewLetters, 0};

@@ -71,6 +71,22 @@ bool ForeignExcused(const Token* text, std::size_t count, std::size_t at) {
     return !InAnyView(t) || (IsAccentedLatin(t) && InLatinWord(text, count, at));
 }
 
+bool LatinWithPunctuation(const Token* text, std::size_t count, const SevenBitSigns& sevenBit) {
+    std::uint32_t marked = 0;
+    bool wordMarked = false;
+    for (std::size_t i = 0; i <= count; ++i) {
+        const Token t = i < count ? text[i] : ' ';
+        if (t == ' ' || t == '\t' || t == '\n' || t == '\r' || t == 0xA0) {
+            marked += wordMarked;
+            wordMarked = false;
+            continue;
+        }
+        if (IsLetter(t) && !IsAsciiLetter(t) && !(IsAccentedLatin(t) && InLatinWord(text, count, i))) return false;
+        wordMarked = wordMarked || (t >= 0x80 && !IsLetter(t));
+    }
+    return sevenBit.Words() > marked;
+}
+
 // A text of this many marks between letters, or of words of inverted case in
 // a text mostly of capitals, lost its 8th bit.
 constexpr std::uint32_t STRIPPED_MARKS = 2;

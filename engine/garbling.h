@@ -26,7 +26,14 @@ struct SevenBitSigns {
 
     void Take(Token t);
     bool Found() const;
+    std::uint32_t Words() const { return words + (length > 0); }  // runs of ASCII letters
 };
+
+// Whether a text is Latin words whose characters above U+007F are their own
+// accents and punctuation (a German „…“), more of them (`sevenBit` counted the
+// whole text's) than words holding such punctuation: no garbled Russian,
+// however a scheme would read its punctuation.
+bool LatinWithPunctuation(const Token* text, std::size_t count, const SevenBitSigns& sevenBit);
 
 // Whether a text shows a sign of garbling: letters of two scripts in a word,
 // capitals inside Cyrillic words, Latin words made of accents, a Western

@@ -120,6 +120,8 @@ KEPT = [
     "He said “hello” — and left. It’s fine…",
     "Schöne Grüße aus München",
     "Voilà, un élève très doué à l’école.",
+    "Indicateur d’«\u00a0état",
+    "innerhalb von „…“ oder",
     "x = 1; y == 2",
     "",
 ]
