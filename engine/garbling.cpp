@@ -91,29 +91,9 @@ bool LatinWithPunctuation(const Token* text, std::size_t count, const SevenBitSi
 // a text mostly of capitals, lost its 8th bit.
 constexpr std::uint32_t STRIPPED_MARKS = 2;
 
-void SevenBitSigns::Take(Token t) {
-    if (IsAsciiLetter(t)) {
-        if (length == 0) firstSmall = t >= 'a';
-        ++length;
-        upper += t <= 'Z';
-        marks += markAfterLetter;
-        markAfterLetter = false;
-        afterLetter = true;
-        return;
-    }
-    control = control || (t < 0x20 && t != '\t' && t != '\n' && t != '\r' && t != '\f' && t != '\v') || t == 0x7F;
-    markAfterLetter = afterLetter && (t == '`' || t == '{' || t == '|' || t == '}' || t == '~');
-    afterLetter = false;
-    if (length == 0) return;
-    ++words;
-    inverted += length >= 3 && firstSmall && upper == length - 1;
-    capitals += length >= 2 && upper == length;
-    length = upper = 0;
-}
-
 bool SevenBitSigns::Found() const {
     SevenBitSigns s = *this;
-    s.Take(' ');
+    s.EndWord();
     return s.control || s.marks >= STRIPPED_MARKS || (s.inverted > 0 && 2 * (s.inverted + s.capitals) >= s.words);
 }
 
