@@ -39,7 +39,10 @@ loadEngine(require(path.resolve(moduleFile))).then((engine) => {
   const script = inline(`var CYR_WORKER_SOURCE = ${JSON.stringify(workerSource).replace(/</g, '\\u003c')};\n${source('page.js')}`, 'script');
   const style = inline(source('style.css'), 'style');
   // Only the texts the script itself shows; the rest are in the markup.
-  const scriptTexts = { CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY };
+  const scriptTexts = {
+    CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY,
+    NO_TEXT_CAPTION: texts.NO_TEXT_CAPTION, NO_TEXT: texts.NO_TEXT,
+  };
   const csp = [
     "default-src 'none'", `script-src ${hash(script)} 'wasm-unsafe-eval'`, 'worker-src blob:', `style-src ${hash(style)}`,
     'img-src data:', "base-uri 'none'", "form-action 'none'",

@@ -348,7 +348,7 @@
     if (job) return;  // the text is being decoded already
     hideRefusal();
     const input = currentText();
-    if (!input) {
+    if (!input && !failure) {
       showRefusal(NO_TEXT);
       return;
     }
