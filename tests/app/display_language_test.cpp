@@ -301,7 +301,12 @@ TEST_F(DisplayLanguage, Windows1251TextsDecodeAsTheDecodeCommandAlwaysDid) {
                 SetWindowTextW(edit, Decode(1251, input).c_str());
                 modal_boxes::Catcher boxes;
                 Command(IDC_DECODE);
-                EXPECT_TRUE(boxes.Boxes().empty());
+                // Right Windows-1251 text needs nothing, and the user is told so.
+                const bool right = codePage.codePage == 1251 && input == bytes;
+                ASSERT_EQ(boxes.Boxes().size(), right ? 1u : 0u);
+                if (right) {
+                    EXPECT_EQ(boxes.Boxes()[0].wideCaption, L"Расшифровка не нужна");
+                }
                 EXPECT_EQ(Encode(1251, Edit()), decoded);
             }
         }
