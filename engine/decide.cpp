@@ -156,25 +156,6 @@ struct Signs {
     bool latin = false;
 };
 
-RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs);
-
-}  // namespace
-
-// The decision and the ranking keep a text with no sign of garbling: one they
-// leave as it is, refuse, or would recode for its punctuation alone. The
-// ordered search alone refuses as the Decode command does.
-RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, RepairTrace* trace) {
-    RepairTrace local;
-    Signs signs;
-    const RepairOutcome o = DecideWindow(window, textEnds, method, trace ? *trace : local, signs);
-    if (method == Method::Ordered || o.transfer != 0) return o;
-    const bool keep = o.refusal == Refusal::None ? o.reading == READING_UNCHANGED || (!signs.garbled && signs.latin)
-                                                 : !signs.garbled;
-    return keep ? RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true} : o;
-}
-
-namespace {
-
 RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs) {
     // A full window holds only the start of the text, however it ends.
     const bool atEnd = textEnds && !window.Full();
@@ -265,6 +246,19 @@ RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method,
 }
 
 }  // namespace
+
+// The decision and the ranking keep a text with no sign of garbling: one they
+// leave as it is, refuse, or would recode for its punctuation alone. The
+// ordered search alone refuses as the Decode command does.
+RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, RepairTrace* trace) {
+    RepairTrace local;
+    Signs signs;
+    const RepairOutcome o = DecideWindow(window, textEnds, method, trace ? *trace : local, signs);
+    if (method == Method::Ordered || o.transfer != 0) return o;
+    const bool keep = o.refusal == Refusal::None ? o.reading == READING_UNCHANGED || (!signs.garbled && signs.latin)
+                                                 : !signs.garbled;
+    return keep ? RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true} : o;
+}
 
 RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method, RepairTrace* trace) {
     std::unique_ptr<DecisionWindow> window(new DecisionWindow);

@@ -105,7 +105,7 @@ bool LooksGarbled(const Token* text, std::size_t count, const SevenBitSigns& sev
         const Token t = text[i];
         if (IsRawByte(t) || t == REPLACEMENT_CHARACTER || (t >= 0x2500 && t <= 0x259F)) return true;
         high = high || t >= 0x80;
-        if (i > 0 && text[i - 1] >= 0xC0 && text[i - 1] <= 0xFF && IsAccentedLatin(text[i - 1]) && IsContinuationSymbol(t))
+        if (i > 0 && text[i - 1] <= 0xFF && IsAccentedLatin(text[i - 1]) && IsContinuationSymbol(t))
             return true;
         if (!IsLetter(t)) {
             if (word.Garbled()) return true;

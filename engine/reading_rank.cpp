@@ -126,10 +126,6 @@ bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItI
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // After reading token `at`: whether the view lacked it and it says nothing of
 // the view (an emoji, a Latin word's accent), so that it passes through and is
 // scored as a separator; counts what the view lacked so far.
