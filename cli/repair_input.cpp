@@ -186,8 +186,32 @@ void PrintLacking(std::size_t lacking, const Options& options, const char* name)
                  name ? ": " : "", lacking, lacking == 1 ? "" : "s");
 }
 
-void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name) {
-    if (name) std::fprintf(stderr, "cyrdecode: %s: refused\n", name);
+// The input as it is, for a text that is kept or refused: a pipe loses nothing.
+void CopyUnchanged(Source& in, Output& output) {
+    in.Restart();
+    in.LastReading();
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = in.Read(data)) output.Put(data, got);
+    output.Flush();
+}
+
+// Why a text was refused, in one line.
+std::string RefusalReason(Refusal refusal, const CharsetChoice& choice, const Options& options) {
+    std::string reason = RefusalText(refusal);
+    // The decision refuses a text for too few letters only when it holds
+    // nothing above U+007F and looks like letters with their 8th bit stripped.
+    if (refusal == Refusal::TooFewLetters && options.method != Method::Ordered)
+        reason += "; the text has no 8-bit character, as if the 8th bit of its letters was stripped on the way";
+    if (choice.fellBack) reason += " (the input is not valid UTF-8 and was read as Windows-1251 bytes)";
+    return reason;
+}
+
+// The one line a refusal gives on standard error; the Windows program's own
+// caption and text follow with --explain.
+void PrintRefusal(Refusal refusal, const std::string& reason, const std::string& name, bool explain) {
+    const std::string line = "cyrdecode: " + name + ": refused: " + reason + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!explain) return;
     const RefusalMessage message = MessageFor(refusal);
     std::string text = std::string(message.caption) + "\n" + message.text + "\n";
     std::string plain;
@@ -197,7 +221,12 @@ void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name
     const std::size_t size = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
                                           reinterpret_cast<unsigned char*>(utf8.data()));
     std::fwrite(utf8.data(), 1, size, stderr);
-    if (choice.fellBack) std::fputs("cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n", stderr);
+}
+
+void PutLine(Destination& destination, const std::string& line) {
+    Output& output = destination.Open();
+    output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+    output.Flush();  // before --explain, and before what standard error says of the next FILE
 }
 
 }  // namespace
@@ -217,15 +246,17 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
     }
     const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
     const RepairOutcome outcome = DecideOn(in, choice, options.method, trace.get());
+    const std::string head = label ? std::string(label) + "\t" : std::string();
     if (outcome.refusal != Refusal::None) {
-        PrintRefusal(outcome.refusal, choice, name);
+        const std::string reason = RefusalReason(outcome.refusal, choice, options);
+        PrintRefusal(outcome.refusal, reason, in.name, options.explain);
+        if (options.detect) PutLine(destination, head + "refused: " + reason + "\n");
+        else if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
     } else if (options.detect) {
         const Reading& reading = READINGS[outcome.reading];
-        const std::string line =
-            (label ? std::string(label) + "\t" : std::string()) + reading.name + "\t" + reading.description + "\n";
-        Output& output = destination.Open();
-        output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
-        output.Flush();  // before --explain, and before what standard error says of the next FILE
+        PutLine(destination, head + (outcome.kept ? std::string("kept") : std::string(reading.name) + "\t" + reading.description) + "\n");
+    } else if (outcome.kept) {
+        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
     } else {
         PrintLacking(Recode(in, choice, outcome, destination.Open()), options, name);
     }

@@ -198,7 +198,7 @@ RepairOutcome DecodeBuffer(char* text, Method method, unsigned char* utf8Out) {
     std::unique_ptr<unsigned char[]> utf8(new unsigned char[length * UTF8_PER_CP1251 + 1]);
     const std::size_t utf8Length = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(text), length, utf8.get());
     const RepairOutcome outcome = DecideText(utf8.get(), utf8Length, true, method);
-    if (outcome.refusal != Refusal::None) return outcome;
+    if (outcome.refusal != Refusal::None || outcome.kept) return outcome;
     if (AppliesInPlace(outcome)) {
         ApplyToBuffer(text, READINGS[outcome.reading].scheme);
     } else {

@@ -90,6 +90,12 @@ int ViewByte(CodePage view, char32_t codePoint) {
     return low < map.size() && map[low].codePoint == codePoint ? map[low].byte : -1;
 }
 
+bool InAnyView(char32_t codePoint) {
+    for (int v = 0; v < CODE_PAGE_COUNT; ++v)
+        if (static_cast<CodePage>(v) != CodePage::Utf8 && ViewByte(static_cast<CodePage>(v), codePoint) >= 0) return true;
+    return false;
+}
+
 const char* CodePageName(CodePage page) { return VIEWS[static_cast<int>(page)].name; }
 
 }  // namespace cyr

@@ -46,6 +46,8 @@
     const words = PAGE_REFUSALS[refusal.kind];
     return { caption: refusal.caption, text: words ? words(refusal.text) : refusal.text };
   };
+  // An empty box is told to take a text first, as the Windows program tells it.
+  const NO_TEXT = pageRefusal({ kind: 'empty-text', caption: UI.NO_TEXT_CAPTION, text: UI.NO_TEXT });
 
   const FILE_FORMS = {
     'utf-8': 'UTF-8',
@@ -378,6 +380,7 @@
   }
 
   function repairStatus(result, unchanged) {
+    if (result.kept) return 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
     const header = result.header ? ` Заголовки письма расшифрованы отдельно: ${repairDone(result.header)}.` : '';
     return `Текст расшифрован: ${repairDone(result)}.${header}`;
@@ -411,6 +414,10 @@
     if (job) return;  // the text is being decoded already
     hideRefusal();
     const input = currentText();
+    if (!input && !failure) {
+      showRefusal(NO_TEXT);
+      return;
+    }
     startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, ''));
   }
 
@@ -657,6 +664,7 @@
       body.append(e);
     };
     if (report.refusal) p('Отказ: ' + report.refusalCaption + '.');
+    else if (report.kept) p('Признаков неверной кодировки нет: текст оставлен как есть.');
     else p('Выбрано: ' + readingName(report.reading) + '.');
     const undone = transfersFound(report.transfer);
     if (undone.length) p('Сначала сняты кодировки письма: ' + undone.join(', ') + '.');

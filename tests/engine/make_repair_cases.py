@@ -152,6 +152,44 @@ CORRECT = [
     "Ñandú",
 ]
 
+# Texts with no sign of garbling: kept as they are, as UTF-8 and, where that
+# code page holds them, as Windows-1251 bytes.
+KEPT = [
+    "Привет, уважаемый друг! Посылаю вам письмо с документами.",
+    "Ребята, всё готово 🙂",
+    "Мы ищем",
+    "Доброго ранку! Як справи?",
+    "Just plain English, nothing else.",
+    "He said “hello” — and left. It’s fine…",
+    "Schöne Grüße aus München",
+    "Voilà, un élève très doué à l’école.",
+    "Indicateur d’«\u00a0état",
+    "innerhalb von „…“ oder",
+    "x = 1; y == 2",
+    "",
+]
+
+# What stands beside a garbled text and passes through: no view shows the
+# first two; the third is a Latin word's accent, beside a text shown through a
+# view that lacks it (a view that shows it may have made it of a letter).
+LATIN_WORD = " (José)"
+BESIDE = [" 🙂", " 你好", LATIN_WORD]
+VIEW_CODECS = {"cp1251": "cp1251", "cp1252": "cp1252", "latin1": "latin_1", "koi8r": "koi8_r", "cp866": "cp866",
+               "cp437": "cp437", "macroman": "mac_roman"}
+
+
+def view_shows(reading, text):
+    view = reading.split("-as-")[1].replace("-twice", "") if "-as-" in reading else "cp1251"
+    try:
+        text.encode(VIEW_CODECS[view])
+        return True
+    except UnicodeEncodeError:
+        return False
+
+# Russian whose letters lost their 8th bit on the way: refused, and told so.
+STRIPPED = [LETTERS[0].encode(codec).translate(bytes(range(128)) * 2).decode("ascii")
+            for codec in ("koi8_r", "cp1251", "cp866")]
+
 
 def c_string(text):
     """A C string literal of the UTF-8 bytes: printable ASCII as it is, every
@@ -186,6 +224,25 @@ def main():
         out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(seen), c_string(original)))
     out.append("};\n\ninline constexpr const char* CORRECT[] = {\n")
     for text in CORRECT:
+        out.append("    %s,\n" % c_string(text))
+    out.append("};\n\nstruct Kept {\n    const char* utf8;\n    const char* cp1251;  // nullptr where that code page lacks a character\n};\n\n"
+               "inline constexpr Kept KEPT[] = {\n")
+    for text in KEPT:
+        try:
+            cp1251 = "".join("\\%03o" % b if b >= 0x80 or chr(b) in '"\\' else chr(b) for b in text.encode("cp1251"))
+            cp1251 = '"%s"' % cp1251
+        except UnicodeEncodeError:
+            cp1251 = "nullptr"
+        out.append("    {%s, %s},\n" % (c_string(text), cp1251))
+    out.append("};\n\ninline constexpr Garbled BESIDE[] = {\n")
+    for name, garble in KINDS:
+        letter = MAC_LETTER if name == "maccyrillic-as-cp1251" else LETTERS[0]
+        for extra in BESIDE:
+            if extra == LATIN_WORD and view_shows(name, LATIN_WORD):
+                continue
+            out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter) + extra), c_string(letter + extra)))
+    out.append("};\n\ninline constexpr const char* STRIPPED[] = {\n")
+    for text in STRIPPED:
         out.append("    %s,\n" % c_string(text))
     out.append("};\n\n}  // namespace repair_cases\n")
     with open(sys.argv[1], "w", encoding="ascii") as f:

@@ -170,7 +170,16 @@ test('the web page', async (t) => {
     await t.test('keeps a correct text and says so', async () => {
       await decodeIn(page, LETTER);
       assert.equal(await area.inputValue(), LETTER);
-      assert.equal(await status(), 'Текст уже читается правильно: менять в нём нечего.');
+      assert.equal(await status(), 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.');
+    });
+
+    await t.test('keeps a text without Russian letters and says there is nothing to repair', async () => {
+      for (const text of ['Dear John, see you on Monday.', 'Ребята, всё готово 🙂']) {
+        await decodeIn(page, text);
+        assert.equal(await area.inputValue(), text);
+        assert.equal(await status(), 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.');
+        assert.ok(await page.isHidden('#refusal'));
+      }
     });
 
     await t.test('pastes with its button and with Ctrl+V', async () => {
@@ -258,7 +267,7 @@ test('the web page', async (t) => {
     // it in fewer words than the Windows program, what it no longer says.
     const refusals = [
       ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует. Вставьте текст письма в поле', 'Справка', 'Escape'],
-      ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет',
+      ['letters without their 8th bit', 'pRIWET, KAK DELA? wS# HORO[O.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет',
         'ОТПРАВИТЕЛЯ', '#refusal-close'],
       ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,', null, 'Escape'],
     ];
