@@ -127,6 +127,7 @@ void ExplainReadings(std::FILE* out, const RepairTrace& t) {
                      score.rank.score, score.cyrillic, score.mixedWords);
         if (READINGS[r].encoding == CodePage::Utf8)
             std::fprintf(out, ", %u UTF-8 sequences of which %u broken", score.sequences, score.broken);
+        if (READINGS[r].lossy) std::fprintf(out, ", %u letters that lost a byte", score.lost);
         if (score.sameAs >= 0) std::fprintf(out, ": reads as %s\n", READINGS[score.sameAs].name);
         else std::fprintf(out, ": %s\n", score.eligible ? "a candidate" : "not a candidate");
     }

@@ -14,9 +14,9 @@ constexpr unsigned char CP1251_UNDEFINED = 0x98;
 
 int ByteBehind(const ReadingPass& pass, Token t, bool inSequence) {
     if (IsRawByte(t)) return -1;
-    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 &&
-        (t == REPLACEMENT_CHARACTER || (t == '?' && inSequence)))
-        return CP1251_UNDEFINED;
+    const bool lostMark = t == REPLACEMENT_CHARACTER || (t == '?' && inSequence);
+    if (lostMark && pass.lossy && inSequence) return LOST_BYTE;
+    if (lostMark && pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251) return CP1251_UNDEFINED;
     return ViewByte(pass.view, t);
 }
 
@@ -34,6 +34,19 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
     return n;
 }
 
+// A sequence cut short: under a lossy reading, one that lacks only its last
+// byte is a lost letter; any other is not UTF-8.
+std::size_t Interrupt(ReadingPass& pass, Token* out) {
+    if (pass.lossy && pass.count + 1 == pass.need && pass.need <= 3) {
+        ++pass.lost;
+        out[0] = LostLetter(pass.bytes[0], pass.need == 3 ? pass.bytes[1] : 0);
+        pass.count = pass.need = 0;
+        return 1;
+    }
+    ++pass.broken;
+    return Flush(pass, out);
+}
+
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     const int byte = ByteBehind(pass, t, pass.count > 0);
     pass.foreign += byte < 0;
@@ -47,16 +60,14 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
         return 1;
     }
     std::size_t n = 0;
+    if (byte == LOST_BYTE) return Interrupt(pass, out);
     if (byte < 0) {
-        n = Flush(pass, out);
+        n = pass.lossy && pass.count > 0 ? Interrupt(pass, out) : Flush(pass, out);
         out[n++] = t;
         return n;
     }
     const unsigned char b = static_cast<unsigned char>(byte);
-    if (pass.count > 0 && (b & 0xC0) != 0x80) {
-        ++pass.broken;
-        n = Flush(pass, out);
-    }
+    if (pass.count > 0 && (b & 0xC0) != 0x80) n = Interrupt(pass, out);
     if (pass.count == 0) {
         const int need = Utf8SequenceLength(b);
         if (need == 1 || need == 0) {
@@ -87,13 +98,24 @@ void StartReading(ReadingState& state, int reading) {
     state.passCount = r.passes;
     for (int p = 0; p < r.passes; ++p) {
         state.passes[p] = ReadingPass{};
-        state.passes[p].view = r.view;
+        // The last view shown is undone first.
+        state.passes[p].view = p == 0 ? r.view : r.firstView;
         state.passes[p].encoding = r.scheme ? CodePage::Cp1251 : r.encoding;
         state.passes[p].scheme = r.scheme;
+        state.passes[p].lossy = r.lossy;
     }
+    state.letters = LostLetters{};
+    state.letters.view = r.view;
 }
 
 std::size_t ReadToken(ReadingState& state, Token t, Token* out) {
+    if (state.passes[0].lossy) {
+        Token read[8];
+        const std::size_t n = Pass(state.passes[0], t, read);
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < n; ++k) written += TakeLetter(state.letters, read[k], out + written);
+        return written;
+    }
     if (state.passCount == 1) return Pass(state.passes[0], t, out);
     Token first[4];
     const std::size_t n = Pass(state.passes[0], t, first);
@@ -103,6 +125,13 @@ std::size_t ReadToken(ReadingState& state, Token t, Token* out) {
 }
 
 std::size_t FinishReading(ReadingState& state, Token* out) {
+    if (state.passes[0].lossy) {
+        Token read[8];
+        const std::size_t n = state.passes[0].count ? Interrupt(state.passes[0], read) : 0;
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < n; ++k) written += TakeLetter(state.letters, read[k], out + written);
+        return written + FinishLetters(state.letters, out + written);
+    }
     if (state.passCount == 1) return Flush(state.passes[0], out);
     Token first[4];
     const std::size_t n = Flush(state.passes[0], first);

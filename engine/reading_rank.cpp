@@ -21,6 +21,7 @@ constexpr std::int32_t READING_LEAD = REQUIRED_LEAD;
 // A UTF-8 reading may find at most one sequence in this many broken (a byte
 // lost on the way, shown as a question mark).
 constexpr std::uint32_t BROKEN_SHARE = 16;
+constexpr std::uint32_t LOST_SHARE = 32;
 
 constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
 constexpr bool IsLatinLetter(Token t) {
@@ -154,6 +155,7 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     const Reading& r = READINGS[reading];
     ReadingState state;
     StartReading(state, reading);
+    state.letters.guess = true;
     Token out[PASS_OUTPUT_MAX];
     bool changed = false;
     Scripts scripts;
@@ -178,9 +180,13 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     for (int p = 0; p < state.passCount; ++p) {
         score.sequences += state.passes[p].sequences;
         score.broken += state.passes[p].broken;
+        score.lost += state.passes[p].lost;
     }
+    // A view that loses few bytes loses few letters: more lost than twice its
+    // share of the continuation bytes are another view's losses.
+    const bool fewLost = LOST_SHARE * score.lost <= LostByteCount(r.view) * (score.sequences + score.lost);
     const bool utf8Intact = r.encoding != CodePage::Utf8 ||
-                            (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
+                            (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences && fewLost);
     // Only a reading that may be taken is scored, the costly part.
     if (!changed || !utf8Intact || LatinLeft(scripts)) return;
     score.eligible = ScoreOutput(output, outputLength, false, score.rank) && LettersLikeRussian(score.rank);

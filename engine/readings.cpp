@@ -44,6 +44,12 @@ constexpr auto RU_KOI8R_AS_CP1251 = Cp1251("KOI8-R, показанный как 
 constexpr auto RU_CP866_AS_CP1251 = Cp1251("CP866, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_MAC_AS_CP1251 = Cp1251("MacCyrillic, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_CP1251_AS_KOI8R = Cp1251("Windows-1251, показанный как KOI8-R, со всеми знаками");
+constexpr auto RU_UTF8_AS_CP1252_TWICE = Cp1251("UTF-8, дважды показанный как Windows-1252");
+constexpr auto RU_UTF8_AS_CP1252_CP1251 = Cp1251("UTF-8, показанный как Windows-1252, а затем как Windows-1251");
+constexpr auto RU_UTF8_AS_CP437 = Cp1251("UTF-8, показанный как CP437");
+constexpr auto RU_UTF8_AS_MACCYRILLIC = Cp1251("UTF-8, показанный как MacCyrillic");
+constexpr auto RU_UTF8_AS_CP1252_LOSSY = Cp1251("UTF-8, показанный как Windows-1252, с потерянными байтами");
+constexpr auto RU_UTF8_AS_LATIN1_LOSSY = Cp1251("UTF-8, показанный как ISO-8859-1, с потерянными байтами");
 
 }  // namespace
 
@@ -89,6 +95,18 @@ const Reading READINGS[READING_COUNT] = {
     {"cp866-as-cp1251", 0, 7, CP::Cp1251, CP::Cp866, 1, "CP866 shown as Windows-1251, every character", RU_CP866_AS_CP1251.c_str()},
     {"maccyrillic-as-cp1251", 0, 14, CP::Cp1251, CP::MacCyrillic, 1, "MacCyrillic shown as Windows-1251, every character", RU_MAC_AS_CP1251.c_str()},
     {"cp1251-as-koi8r", 0, 1, CP::Koi8r, CP::Cp1251, 1, "Windows-1251 shown as KOI8-R, every character", RU_CP1251_AS_KOI8R.c_str()},
+    // UTF-8 shown wrongly twice over, in a DOS archive's file names, on a
+    // Mac, and through a Western view that lost the bytes it has no
+    // character for (each lost letter restored where only one reads as Russian).
+    {"utf8-as-cp1252-twice", 0, 0, CP::Cp1252, CP::Utf8, 2, "UTF-8 shown as Windows-1252 twice", RU_UTF8_AS_CP1252_TWICE.c_str()},
+    {"utf8-as-cp1252-then-cp1251", 0, 0, CP::Cp1251, CP::Utf8, 2, "UTF-8 shown as Windows-1252, then as Windows-1251",
+     RU_UTF8_AS_CP1252_CP1251.c_str(), CP::Cp1252},
+    {"utf8-as-cp437", 0, 0, CP::Cp437, CP::Utf8, 1, "UTF-8 shown as CP437", RU_UTF8_AS_CP437.c_str()},
+    {"utf8-as-maccyrillic", 0, 0, CP::MacCyrillic, CP::Utf8, 1, "UTF-8 shown as MacCyrillic", RU_UTF8_AS_MACCYRILLIC.c_str()},
+    {"utf8-as-cp1252-lossy", 0, 0, CP::Cp1252, CP::Utf8, 1, "UTF-8 shown as Windows-1252, bytes lost",
+     RU_UTF8_AS_CP1252_LOSSY.c_str(), CP::Cp1252, true},
+    {"utf8-as-latin1-lossy", 0, 0, CP::Latin1, CP::Utf8, 1, "UTF-8 shown as ISO-8859-1, bytes lost",
+     RU_UTF8_AS_LATIN1_LOSSY.c_str(), CP::Latin1, true},
 };
 
 int FindReading(std::string_view nameOrNumber) {

@@ -22,10 +22,12 @@ struct Reading {
     std::uint8_t passes;       // 2: shown so, saved as it was shown, and shown so again
     const char* description;   // short English
     const char* descriptionRu; // Windows-1251
+    CodePage firstView = view; // shown twice: what it was shown through the first time
+    bool lossy = false;        // the bytes its view lacks were dropped or shown as '?' or U+FFFD
 };
 
 // Readings 0..16 are schemes 1..17 in their order; the rest follow.
-inline constexpr int READING_COUNT = 34;
+inline constexpr int READING_COUNT = 40;
 extern const Reading READINGS[READING_COUNT];
 
 // The reading of scheme 1..17.

@@ -33,7 +33,7 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     const int reading = outcome.reading < 0 ? READING_UNCHANGED : outcome.reading;
     StartReading(s.reading, reading);
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
-    s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8;
+    s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8 && !s.reading.passes[0].lossy;
     if (!s.lookUp) return;
     for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) {
         Token read[PASS_OUTPUT_MAX];
@@ -90,7 +90,7 @@ std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsi
             if (b < 0x80 && b != '=') {
                 std::size_t end = i + 1;
                 while (end < length && in[end] < 0x80 && in[end] != '=') ++end;
-                if (s.lookUp || s.reading.passes[0].count == 0) {
+                if (s.lookUp || !Holds(s.reading)) {
                     std::memcpy(out + written, in + i, end - i);
                     written += end - i;
                     i = end;
