@@ -2,8 +2,8 @@
 // reading, never a crash; the same outcome whether the text reaches the
 // decision window whole or in pieces; a repair given in pieces cut anywhere
 // that equals the repair of the whole text; and valid UTF-8 out wherever the
-// input was valid UTF-8. The bytes also go through the Decode command's
-// buffer as Windows-1251 text.
+// input was valid UTF-8, under the decision's reading and under every other.
+// The bytes also go through the Decode command's buffer as Windows-1251 text.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,6 +58,15 @@ Bytes RepairInPieces(const cyr::RepairOutcome& outcome, const Bytes& in, fuzz::I
     return out;
 }
 
+void CheckRepair(const cyr::RepairOutcome& outcome, const Bytes& in, fuzz::InputRandom& random) {
+    const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
+    const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());
+    FUZZ_CHECK(length <= cyr::RepairRoom(in.size()));
+    const Bytes whole(room.get(), room.get() + length);
+    FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
+    if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+}
+
 void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& random) {
     const auto trace = std::make_unique<cyr::RepairTrace>();
     const cyr::RepairOutcome outcome = cyr::DecideText(in.data(), in.size(), true, method, trace.get());
@@ -67,13 +76,14 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
         return;
     }
     FUZZ_CHECK(outcome.reading >= 0 && outcome.reading < cyr::READING_COUNT);
+    CheckRepair(outcome, in, random);
+}
 
-    const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
-    const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());
-    FUZZ_CHECK(length <= cyr::RepairRoom(in.size()));
-    const Bytes whole(room.get(), room.get() + length);
-    FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
-    if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+// Every reading, whether or not the decision would take it, with transfer
+// encodings undone or not: the same guarantees.
+void CheckEveryReading(const Bytes& in, fuzz::InputRandom& random) {
+    for (int reading = 0; reading < cyr::READING_COUNT; ++reading)
+        CheckRepair({cyr::Refusal::None, reading, static_cast<std::uint8_t>(random.Below(8))}, in, random);
 }
 
 void CheckDecodeBuffer(const std::uint8_t* data, std::size_t size, fuzz::InputRandom& random) {
@@ -101,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes in(data, data + size);
     for (const cyr::Method method : {cyr::Method::Decision, cyr::Method::Ordered, cyr::Method::Ranked})
         CheckDecision(in, method, random);
+    CheckEveryReading(in, random);
     CheckDecodeBuffer(data, size, random);
     return 0;
 }
