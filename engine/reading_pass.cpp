@@ -60,7 +60,13 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
         return 1;
     }
     std::size_t n = 0;
-    if (byte == LOST_BYTE) return Interrupt(pass, out);
+    if (byte == LOST_BYTE) {
+        // A mark where more than the last byte is missing stays as it is.
+        const std::uint32_t lost = pass.lost;
+        n = Interrupt(pass, out);
+        if (pass.lost == lost) out[n++] = t;
+        return n;
+    }
     if (byte < 0) {
         n = pass.lossy && pass.count > 0 ? Interrupt(pass, out) : Flush(pass, out);
         out[n++] = t;

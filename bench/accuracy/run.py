@@ -388,6 +388,33 @@ def decision_tables(samples, results, legacy):
     return failures
 
 
+def kept_or_wrong(got, expected):
+    """'kept' where a repair differs from the text only by U+FFFD in place of
+    letters, else 'wrong'."""
+    if got is None or len(got) != len(expected):
+        return "wrong"
+    return "kept" if all(g == e or g == "\ufffd" for g, e in zip(got, expected)) else "wrong"
+
+
+def lost_letter_table(samples, results):
+    """Of the kinds whose view lost bytes: the samples that came back exactly,
+    those with a lost letter left as U+FFFD, and those with a wrong letter."""
+    cells = {}
+    for (kind, length, _, expected), row in zip(samples, results):
+        if "lossy" not in kind:
+            continue
+        cell = cells.setdefault((kind, length), {"n": 0, "exact": 0, "kept": 0, "wrong": 0})
+        cell["n"] += 1
+        cell["exact" if row["decision"][1] else kept_or_wrong(row["got"], expected)] += 1
+    if not cells:
+        return
+    rows = [[kind] + [" / ".join(share(cells[kind, n][k], cells[kind, n]["n"]) if (kind, n) in cells else "–"
+                                 for k in ("exact", "kept", "wrong")) for n in LENGTHS]
+            for kind in dict.fromkeys(k for k, _ in cells)]
+    table("Lost bytes, % of samples under the default decision (exact / a lost letter left as U+FFFD / "
+          "a wrong letter or refused):", rows, ["kind"] + [f"{n} words" for n in LENGTHS])
+
+
 def write_examples(path, failures, per_kind=4):
     """A few samples per kind that the decision did not repair, for tuning."""
     with open(path, "w") as f:
@@ -435,7 +462,9 @@ def main():
         legacy = scheme_tables(args, samples, results)
 
     decided = decision_samples(args.corpus, args.kind_samples, args.seed, samples)
-    failures = decision_tables(decided, run_decision(args.build, decided), legacy)
+    results = run_decision(args.build, decided)
+    failures = decision_tables(decided, results, legacy)
+    lost_letter_table(decided, results)
     if args.examples:
         write_examples(args.examples, failures)
 

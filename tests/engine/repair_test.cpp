@@ -94,6 +94,23 @@ TEST(Repair, ALetterThatLostAByteComesBackOrStaysReplacedNeverWrong) {
     }
 }
 
+TEST(Repair, ALossyReadingPlacesOnlyALastByteLost) {
+    const RepairOutcome lossy{Refusal::None, cyr::FindReading("utf8-as-cp1252-lossy"), 0};
+    const struct {
+        std::string seen, repaired;
+    } cases[] = {
+        {"\u00e2\u20ac\u0153ok\u00e2\u20ac\ufffd", "\u201cok\u201d"},  // the last byte of ” shown as U+FFFD
+        {"\u00e2\u20ac\u0153ok\u00e2\u20ac?", "\u201cok\u201d"},       // or as '?'
+        {"\u00e2\u20ac\u0153ok\u00e2\u20ac", "\u201cok\u201d"},        // or dropped at the end
+        {"\u00e2\ufffd abc", "\u00e2\ufffd abc"},                         // two bytes missing: left as it was
+        {"a?b \ufffd", "a?b \ufffd"},                                      // marks outside a character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Repaired(lossy, c.seen), c.repaired) << c.seen;
+        EXPECT_EQ(RepairedInPieces(lossy, c.seen, 1), c.repaired) << c.seen;
+    }
+}
+
 TEST(Repair, AStreamCutAnywhereGivesTheWholeRepair) {
     for (const auto& c : repair_cases::GARBLED) {
         const RepairOutcome outcome = Decide(c.seen);
