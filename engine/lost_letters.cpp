@@ -115,6 +115,23 @@ std::size_t Release(LostLetters& w, Token* out) {
             if (i == n) break;
             symbols[i] = LetterSymbol(options[i].letters[choice[i]]);
         }
+    } else {
+        // Too many to try them all: a guess, each lost letter in turn taking
+        // its best candidate beside the others, twice over; never clear.
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < n; ++i) {
+                std::uint32_t least = UINT32_MAX;
+                for (int k = 0; k < options[i].count; ++k) {
+                    symbols[i] = LetterSymbol(options[i].letters[k]);
+                    const std::uint32_t cost = WordCost(symbols, n);
+                    if (cost < least) {
+                        least = cost;
+                        bestChoice[i] = k;
+                    }
+                }
+                if (options[i].count) symbols[i] = LetterSymbol(options[i].letters[bestChoice[i]]);
+            }
+        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = w.word[i];
@@ -136,7 +153,7 @@ bool ViewLoses(CodePage view, unsigned char byte) {
 
 std::uint32_t LostByteCount(CodePage view) {
     std::uint32_t n = 0;
-    for (unsigned b = 0x80; b < 0xC0; ++b) n += ViewLoses(view, static_cast<unsigned char>(b));
+    for (unsigned b = 0x80; b < 0xA0; ++b) n += ViewLoses(view, static_cast<unsigned char>(b));
     return n;
 }
 

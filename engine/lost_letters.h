@@ -32,7 +32,7 @@ struct LostLetters {
 // The bytes a view has no character for, which a program showing it loses:
 // those it shows as the C1 control of their own number.
 bool ViewLoses(CodePage view, unsigned char byte);
-// How many of the continuation bytes 0x80..0xBF it loses.
+// How many of the bytes 0x80..0x9F it loses.
 std::uint32_t LostByteCount(CodePage view);
 
 // Takes one token of the reading; writes what is released (at most

@@ -88,6 +88,7 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     if (pass.count < pass.need) return n;
     char32_t cp = 0;
     ++pass.sequences;
+    pass.c1Ends += pass.bytes[pass.count - 1] < 0xA0;
     if (DecodeUtf8(pass.bytes, pass.count, cp) == pass.count) {
         out[n++] = cp;
         pass.count = pass.need = 0;

@@ -24,6 +24,7 @@ struct ReadingPass {
     std::uint32_t broken = 0;     // sequences that turned out not to be UTF-8
     std::uint32_t foreign = 0;    // characters the view does not show, passed through
     std::uint32_t lost = 0;       // sequences that lost their last byte
+    std::uint32_t c1Ends = 0;     // sequences read whose last byte is 0x80..0x9F
 };
 
 // The most tokens one token can become: through two passes, or a word of

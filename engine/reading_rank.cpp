@@ -21,7 +21,8 @@ constexpr std::int32_t READING_LEAD = REQUIRED_LEAD;
 // A UTF-8 reading may find at most one sequence in this many broken (a byte
 // lost on the way, shown as a question mark).
 constexpr std::uint32_t BROKEN_SHARE = 16;
-constexpr std::uint32_t LOST_SHARE = 32;
+constexpr std::uint32_t LOST_PER_C1_END = 3;
+constexpr std::uint32_t C1_BYTES = 32;
 
 constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
 constexpr bool IsLatinLetter(Token t) {
@@ -177,14 +178,17 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     score.cyrillic = scripts.cyrillic;
     score.mixedWords = scripts.mixedWords;
     if (stretch.whole) output[outputLength++] = 0;
+    std::uint32_t c1Ends = 0;
     for (int p = 0; p < state.passCount; ++p) {
         score.sequences += state.passes[p].sequences;
         score.broken += state.passes[p].broken;
         score.lost += state.passes[p].lost;
+        c1Ends += state.passes[p].c1Ends;
     }
-    // A view that loses few bytes loses few letters: more lost than twice its
-    // share of the continuation bytes are another view's losses.
-    const bool fewLost = LOST_SHARE * score.lost <= LostByteCount(r.view) * (score.sequences + score.lost);
+    // A view that loses a few of the bytes 0x80..0x9F shows the others: where
+    // the letters read through them are far fewer than those lost, the
+    // letters were lost to a view that loses them all.
+    const bool fewLost = LostByteCount(r.view) == C1_BYTES || score.lost <= LOST_PER_C1_END * c1Ends;
     const bool utf8Intact = r.encoding != CodePage::Utf8 ||
                             (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences && fewLost);
     // Only a reading that may be taken is scored, the costly part.
