@@ -390,8 +390,10 @@ def decision_tables(samples, results, legacy):
 
 def kept_or_wrong(got, expected):
     """'kept' where a repair differs from the text only by U+FFFD in place of
-    letters, else 'wrong'."""
-    if got is None or len(got) != len(expected):
+    letters, 'refused' where there is none, else 'wrong'."""
+    if got is None:
+        return "refused"
+    if len(got) != len(expected):
         return "wrong"
     return "kept" if all(g == e or g == "\ufffd" for g, e in zip(got, expected)) else "wrong"
 
@@ -403,16 +405,16 @@ def lost_letter_table(samples, results):
     for (kind, length, _, expected), row in zip(samples, results):
         if "lossy" not in kind:
             continue
-        cell = cells.setdefault((kind, length), {"n": 0, "exact": 0, "kept": 0, "wrong": 0})
+        cell = cells.setdefault((kind, length), {"n": 0, "exact": 0, "kept": 0, "wrong": 0, "refused": 0})
         cell["n"] += 1
         cell["exact" if row["decision"][1] else kept_or_wrong(row["got"], expected)] += 1
     if not cells:
         return
     rows = [[kind] + [" / ".join(share(cells[kind, n][k], cells[kind, n]["n"]) if (kind, n) in cells else "–"
-                                 for k in ("exact", "kept", "wrong")) for n in LENGTHS]
+                                 for k in ("exact", "kept", "wrong", "refused")) for n in LENGTHS]
             for kind in dict.fromkeys(k for k, _ in cells)]
     table("Lost bytes, % of samples under the default decision (exact / a lost letter left as U+FFFD / "
-          "a wrong letter or refused):", rows, ["kind"] + [f"{n} words" for n in LENGTHS])
+          "a wrong letter / refused):", rows, ["kind"] + [f"{n} words" for n in LENGTHS])
 
 
 def write_examples(path, failures, per_kind=4):
