@@ -34,15 +34,20 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
     return n;
 }
 
-// A sequence cut short: under a lossy reading, one that lacks only its last
-// byte is a lost letter; any other is not UTF-8.
+// A character that lost bytes under a lossy reading: a letter that lost only
+// its last one, else one beyond repair.
+std::size_t Lose(ReadingPass& pass, bool lastOnly, Token* out) {
+    ++pass.lost;
+    out[0] = lastOnly && pass.need <= 3 ? LostLetter(pass.bytes[0], pass.need == 3 ? pass.bytes[1] : 0)
+                                        : REPLACEMENT_CHARACTER;
+    pass.count = pass.need = pass.missing = 0;
+    return 1;
+}
+
+// A sequence cut short: under a lossy reading, one that lost bytes shown as
+// marks, or only its last one dropped; any other is not UTF-8.
 std::size_t Interrupt(ReadingPass& pass, Token* out) {
-    if (pass.lossy && pass.count + 1 == pass.need && pass.need <= 3) {
-        ++pass.lost;
-        out[0] = LostLetter(pass.bytes[0], pass.need == 3 ? pass.bytes[1] : 0);
-        pass.count = pass.need = 0;
-        return 1;
-    }
+    if (pass.lossy && (pass.missing || pass.count + 1 == pass.need)) return Lose(pass, !pass.missing, out);
     ++pass.broken;
     return Flush(pass, out);
 }
@@ -60,12 +65,10 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
         return 1;
     }
     std::size_t n = 0;
-    if (byte == LOST_BYTE) {
-        // A mark where more than the last byte is missing stays as it is.
-        const std::uint32_t lost = pass.lost;
-        n = Interrupt(pass, out);
-        if (pass.lost == lost) out[n++] = t;
-        return n;
+    if (byte == LOST_BYTE) {  // only inside a sequence begun
+        pass.shown[pass.count++] = t;
+        ++pass.missing;
+        return pass.count < pass.need ? 0 : Lose(pass, pass.missing == 1, out);
     }
     if (byte < 0) {
         n = pass.lossy && pass.count > 0 ? Interrupt(pass, out) : Flush(pass, out);
@@ -86,6 +89,7 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     pass.bytes[pass.count] = b;
     pass.shown[pass.count++] = t;
     if (pass.count < pass.need) return n;
+    if (pass.missing) return n + Lose(pass, false, out + n);
     char32_t cp = 0;
     ++pass.sequences;
     pass.c1Ends += pass.bytes[pass.count - 1] < 0xA0;

@@ -20,6 +20,7 @@ struct ReadingPass {
     unsigned char bytes[4];     // a UTF-8 sequence begun
     Token shown[4];             // the tokens it was recovered from
     std::uint8_t count = 0, need = 0;
+    std::uint8_t missing = 0;     // bytes of it shown as lost, under a lossy reading
     std::uint32_t sequences = 0;  // UTF-8 sequences of two bytes or more read
     std::uint32_t broken = 0;     // sequences that turned out not to be UTF-8
     std::uint32_t foreign = 0;    // characters the view does not show, passed through

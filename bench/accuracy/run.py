@@ -28,6 +28,7 @@ It prints Markdown tables. It is a measurement, not a test: nothing fails.
 """
 
 import argparse
+import difflib
 import os
 import random
 import re
@@ -389,13 +390,15 @@ def decision_tables(samples, results, legacy):
 
 
 def kept_or_wrong(got, expected):
-    """'kept' where a repair differs from the text only by U+FFFD in place of
-    letters, 'refused' where there is none, else 'wrong'."""
+    """'wrong' where a repair puts a Cyrillic letter in place of another
+    character, 'refused' where there is none, else 'kept' (what differs is
+    U+FFFD or garbled characters left, no letter made up)."""
     if got is None:
         return "refused"
-    if len(got) != len(expected):
-        return "wrong"
-    return "kept" if all(g == e or g == "\ufffd" for g, e in zip(got, expected)) else "wrong"
+    for op, _, _, start, end in difflib.SequenceMatcher(None, expected, got, autojunk=False).get_opcodes():
+        if op != "equal" and russian_text.CYRILLIC_WORD.search(got[start:end]):
+            return "wrong"
+    return "kept"
 
 
 def lost_letter_table(samples, results):
@@ -413,8 +416,8 @@ def lost_letter_table(samples, results):
     rows = [[kind] + [" / ".join(share(cells[kind, n][k], cells[kind, n]["n"]) if (kind, n) in cells else "–"
                                  for k in ("exact", "kept", "wrong", "refused")) for n in LENGTHS]
             for kind in dict.fromkeys(k for k, _ in cells)]
-    table("Lost bytes, % of samples under the default decision (exact / a lost letter left as U+FFFD / "
-          "a wrong letter / refused):", rows, ["kind"] + [f"{n} words" for n in LENGTHS])
+    table("Lost bytes, % of samples under the default decision (exact / lost characters left as U+FFFD or "
+          "as they were / a wrong letter / refused):", rows, ["kind"] + [f"{n} words" for n in LENGTHS])
 
 
 def write_examples(path, failures, per_kind=4):

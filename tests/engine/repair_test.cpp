@@ -94,7 +94,7 @@ TEST(Repair, ALetterThatLostAByteComesBackOrStaysReplacedNeverWrong) {
     }
 }
 
-TEST(Repair, ALossyReadingPlacesOnlyALastByteLost) {
+TEST(Repair, ALossyReadingRestoresOnlyALastByteLost) {
     const RepairOutcome lossy{Refusal::None, cyr::FindReading("utf8-as-cp1252-lossy"), 0};
     const struct {
         std::string seen, repaired;
@@ -102,7 +102,8 @@ TEST(Repair, ALossyReadingPlacesOnlyALastByteLost) {
         {"\u00e2\u20ac\u0153ok\u00e2\u20ac\ufffd", "\u201cok\u201d"},  // the last byte of ” shown as U+FFFD
         {"\u00e2\u20ac\u0153ok\u00e2\u20ac?", "\u201cok\u201d"},       // or as '?'
         {"\u00e2\u20ac\u0153ok\u00e2\u20ac", "\u201cok\u201d"},        // or dropped at the end
-        {"\u00e2\ufffd abc", "\u00e2\ufffd abc"},                         // two bytes missing: left as it was
+        {"\u00e2\ufffd\ufffd abc", "\ufffd abc"},                          // two bytes lost: one character unknown
+        {"\u00e2\ufffd\u00ad abc", "\ufffd abc"},                          // the middle one lost
         {"a?b \ufffd", "a?b \ufffd"},                                      // marks outside a character
     };
     for (const auto& c : cases) {
