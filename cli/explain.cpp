@@ -113,11 +113,15 @@ void ExplainReadings(std::FILE* out, const RepairTrace& t) {
                          score.sequences);
             continue;
         }
-        std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic letters, %u words mixed with Latin",
-                     READINGS[r].name, CodePageName(READINGS[r].encoding), CodePageName(READINGS[r].view),
-                     score.rank.score, score.cyrillic, score.mixedWords);
-        if (READINGS[r].encoding == CodePage::Utf8)
+        const Reading& reading = READINGS[r];
+        std::fprintf(out, "reading %s (%s shown as %s%s%s): score %d, %u Cyrillic letters, %u words mixed with Latin",
+                     reading.name, CodePageName(reading.encoding), CodePageName(reading.firstView),
+                     reading.firstView != reading.view ? ", then as " : "",
+                     reading.firstView != reading.view ? CodePageName(reading.view) : "", score.rank.score,
+                     score.cyrillic, score.mixedWords);
+        if (reading.encoding == CodePage::Utf8)
             std::fprintf(out, ", %u UTF-8 sequences of which %u broken", score.sequences, score.broken);
+        if (reading.lossy) std::fprintf(out, ", %u letters that lost a byte", score.lost);
         if (score.sameAs >= 0) std::fprintf(out, ": reads as %s\n", READINGS[score.sameAs].name);
         else std::fprintf(out, ": %s\n", score.eligible ? "a candidate" : "not a candidate");
     }

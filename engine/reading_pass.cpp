@@ -15,9 +15,9 @@ constexpr unsigned char CP1251_UNDEFINED = 0x98;
 
 int ByteBehind(const ReadingPass& pass, Token t, bool inSequence) {
     if (IsRawByte(t)) return -1;
-    if (pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251 &&
-        (t == REPLACEMENT_CHARACTER || (t == '?' && inSequence)))
-        return CP1251_UNDEFINED;
+    const bool lostMark = t == REPLACEMENT_CHARACTER || (t == '?' && inSequence);
+    if (lostMark && pass.lossy && inSequence) return LOST_BYTE;
+    if (lostMark && pass.encoding == CodePage::Utf8 && pass.view == CodePage::Cp1251) return CP1251_UNDEFINED;
     return ViewByte(pass.view, t);
 }
 
@@ -82,6 +82,24 @@ Token SchemeLetter(int scheme, Token t) {
     return mapped >= 0xC0 || mapped == 0xA8 || mapped == 0xB8 ? CharOf(CodePage::Cp1251, mapped) : 0;
 }
 
+// A character that lost bytes under a lossy reading: a letter that lost only
+// its last one, else one beyond repair.
+std::size_t Lose(ReadingPass& pass, bool lastOnly, Token* out) {
+    ++pass.lost;
+    out[0] = lastOnly && pass.need <= 3 ? LostLetter(pass.bytes[0], pass.need == 3 ? pass.bytes[1] : 0)
+                                        : REPLACEMENT_CHARACTER;
+    pass.count = pass.need = pass.missing = 0;
+    return 1;
+}
+
+// A sequence cut short: under a lossy reading, one that lost bytes shown as
+// marks, or only its last one dropped; any other is not UTF-8.
+std::size_t Interrupt(ReadingPass& pass, Token* out) {
+    if (pass.lossy && (pass.missing || pass.count + 1 == pass.need)) return Lose(pass, !pass.missing, out);
+    ++pass.broken;
+    return Flush(pass, out);
+}
+
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     if (pass.punctuation) return PunctuationPass(pass, t, out);
     const int byte = ByteBehind(pass, t, pass.count > 0);
@@ -104,16 +122,18 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
         return 1;
     }
     std::size_t n = 0;
+    if (byte == LOST_BYTE) {  // only inside a sequence begun
+        pass.shown[pass.count++] = t;
+        ++pass.missing;
+        return pass.count < pass.need ? 0 : Lose(pass, pass.missing == 1, out);
+    }
     if (byte < 0) {
-        n = Flush(pass, out);
+        n = pass.lossy && pass.count > 0 ? Interrupt(pass, out) : Flush(pass, out);
         out[n++] = t;
         return n;
     }
     const unsigned char b = static_cast<unsigned char>(byte);
-    if (pass.count > 0 && (b & 0xC0) != 0x80) {
-        ++pass.broken;
-        n = Flush(pass, out);
-    }
+    if (pass.count > 0 && (b & 0xC0) != 0x80) n = Interrupt(pass, out);
     if (pass.count == 0) {
         const int need = Utf8SequenceLength(b);
         if (need == 1 || need == 0) {
@@ -126,8 +146,10 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     pass.bytes[pass.count] = b;
     pass.shown[pass.count++] = t;
     if (pass.count < pass.need) return n;
+    if (pass.missing) return n + Lose(pass, false, out + n);
     char32_t cp = 0;
     ++pass.sequences;
+    pass.c1Ends += pass.bytes[pass.count - 1] < 0xA0;
     if (DecodeUtf8(pass.bytes, pass.count, cp) == pass.count) {
         out[n++] = cp;
         pass.count = pass.need = 0;
@@ -144,24 +166,50 @@ void StartReading(ReadingState& state, int reading) {
     state.passCount = r.passes;
     for (int p = 0; p < r.passes; ++p) {
         state.passes[p] = ReadingPass{};
-        state.passes[p].view = r.view;
+        // The last view shown is undone first.
+        state.passes[p].view = p == 0 ? r.view : r.firstView;
         state.passes[p].encoding = r.scheme ? CodePage::Cp1251 : r.encoding;
         state.passes[p].scheme = r.scheme;
         state.passes[p].punctuation = r.punctuation;
         state.passes[p].completes = r.completes;
+        state.passes[p].lossy = r.lossy;
     }
+    state.letters = LostLetters{};
+    state.letters.view = r.view;
 }
 
 std::size_t ReadToken(ReadingState& state, Token t, Token* out) {
+    if (state.passes[0].lossy) {
+        Token read[8];
+        const std::size_t n = Pass(state.passes[0], t, read);
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < n; ++k) written += TakeLetter(state.letters, read[k], out + written);
+        return written;
+    }
     if (state.passCount == 1) return Pass(state.passes[0], t, out);
     Token first[4];
+    const std::uint32_t foreign = state.passes[0].foreign;
     const std::size_t n = Pass(state.passes[0], t, first);
     std::size_t written = 0;
-    for (std::size_t k = 0; k < n; ++k) written += Pass(state.passes[1], first[k], out + written);
+    // A character the first view does not show was never shown through it:
+    // it passes the second as well, after what that one holds.
+    const std::size_t through = state.passes[0].foreign > foreign ? n - 1 : n;
+    for (std::size_t k = 0; k < through; ++k) written += Pass(state.passes[1], first[k], out + written);
+    if (through < n) {
+        written += Flush(state.passes[1], out + written);
+        out[written++] = first[n - 1];
+    }
     return written;
 }
 
 std::size_t FinishReading(ReadingState& state, Token* out) {
+    if (state.passes[0].lossy) {
+        Token read[8];
+        const std::size_t n = state.passes[0].count ? Interrupt(state.passes[0], read) : 0;
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < n; ++k) written += TakeLetter(state.letters, read[k], out + written);
+        return written + FinishLetters(state.letters, out + written);
+    }
     if (state.passCount == 1) return Flush(state.passes[0], out);
     Token first[4];
     const std::size_t n = Flush(state.passes[0], first);

@@ -27,6 +27,8 @@ constexpr std::uint32_t BROKEN_SHARE = 16;
 // where no other reading reads at all and it makes a Cyrillic letter of every
 // one of them.
 constexpr std::uint32_t SHORT_TEXT_LETTERS = 16;
+constexpr std::uint32_t LOST_PER_C1_END = 3;
+constexpr std::uint32_t C1_BYTES = 32;
 
 constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
 constexpr bool IsLatinLetter(Token t) {
@@ -170,6 +172,7 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     const Reading& r = READINGS[reading];
     ReadingState state;
     StartReading(state, reading);
+    state.letters.guess = true;
     Token out[PASS_OUTPUT_MAX];
     bool changed = false;
     Scripts scripts;
@@ -185,7 +188,9 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
         const std::size_t n = ReadToken(state, stretch.tokens[i], out);
         if (state.passes[0].foreign) {
             if (!PassedThrough(state, stretch, i)) return;
-            put(out, n - 1);  // what was held back before it
+            // What was held back before it; a reading that holds a word may hold it too.
+            if (n == 0) continue;
+            put(out, n - 1);
             scripts.Take(false, false);
             output[outputLength++] = ' ';
             continue;
@@ -198,12 +203,19 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     score.cyrillic = scripts.cyrillic;
     score.mixedWords = scripts.mixedWords;
     if (stretch.whole) output[outputLength++] = 0;
+    std::uint32_t c1Ends = 0;
     for (int p = 0; p < state.passCount; ++p) {
         score.sequences += state.passes[p].sequences;
         score.broken += state.passes[p].broken;
+        score.lost += state.passes[p].lost;
+        c1Ends += state.passes[p].c1Ends;
     }
+    // A view that loses a few of the bytes 0x80..0x9F shows the others: where
+    // the letters read through them are far fewer than those lost, the
+    // letters were lost to a view that loses them all.
+    const bool fewLost = LostByteCount(r.view) == C1_BYTES || score.lost <= LOST_PER_C1_END * c1Ends;
     const bool utf8Intact = r.encoding != CodePage::Utf8 ||
-                            (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences);
+                            (score.sequences > 0 && BROKEN_SHARE * score.broken <= score.sequences && fewLost);
     // Only a reading that may be taken is scored, the costly part.
     if (!changed || !utf8Intact || LatinLeft(scripts)) return;
     score.eligible = ScoreOutput(output, outputLength, false, score.rank) && LettersLikeRussian(score.rank);

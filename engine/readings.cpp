@@ -48,6 +48,12 @@ constexpr auto RU_ISO88595_AS_CP1251 = Cp1251("ISO-8859-5, показанный 
 constexpr auto RU_PUNCTUATION_AS_CP1251 = Cp1251("знаки препинания в UTF-8, показанные как Windows-1251");
 constexpr auto RU_PUNCTUATION_AS_CP1252 = Cp1251("знаки препинания в UTF-8, показанные как Windows-1252");
 constexpr auto RU_PUNCTUATION_AS_LATIN1 = Cp1251("знаки препинания в UTF-8, показанные как ISO-8859-1");
+constexpr auto RU_UTF8_AS_CP1252_TWICE = Cp1251("UTF-8, дважды показанный как Windows-1252");
+constexpr auto RU_UTF8_AS_CP1252_CP1251 = Cp1251("UTF-8, показанный как Windows-1252, а затем как Windows-1251");
+constexpr auto RU_UTF8_AS_CP437 = Cp1251("UTF-8, показанный как CP437");
+constexpr auto RU_UTF8_AS_MACCYRILLIC = Cp1251("UTF-8, показанный как MacCyrillic");
+constexpr auto RU_UTF8_AS_CP1252_LOSSY = Cp1251("UTF-8, показанный как Windows-1252, с потерянными байтами");
+constexpr auto RU_UTF8_AS_LATIN1_LOSSY = Cp1251("UTF-8, показанный как ISO-8859-1, с потерянными байтами");
 
 }  // namespace
 
@@ -99,11 +105,23 @@ const Reading READINGS[READING_COUNT] = {
     // that is otherwise right, in any language (вЂ™ and â€™ for ’): only the
     // sequences that no correct text holds are read, the rest stays as it is.
     {"utf8-punctuation-as-cp1251", 0, 0, CP::Cp1251, CP::Utf8, 1, "UTF-8 punctuation shown as Windows-1251",
-     RU_PUNCTUATION_AS_CP1251.c_str(), true},
+     RU_PUNCTUATION_AS_CP1251.c_str(), CP::Cp1251, false, true},
     {"utf8-punctuation-as-cp1252", 0, 0, CP::Cp1252, CP::Utf8, 1, "UTF-8 punctuation shown as Windows-1252",
-     RU_PUNCTUATION_AS_CP1252.c_str(), true},
+     RU_PUNCTUATION_AS_CP1252.c_str(), CP::Cp1252, false, true},
     {"utf8-punctuation-as-latin1", 0, 0, CP::Latin1, CP::Utf8, 1, "UTF-8 punctuation shown as ISO-8859-1",
-     RU_PUNCTUATION_AS_LATIN1.c_str(), true},
+     RU_PUNCTUATION_AS_LATIN1.c_str(), CP::Latin1, false, true},
+    // UTF-8 shown wrongly twice over, in a DOS archive's file names, on a
+    // Mac, and through a Western view that lost the bytes it has no
+    // character for (each lost letter restored where only one reads as Russian).
+    {"utf8-as-cp1252-twice", 0, 0, CP::Cp1252, CP::Utf8, 2, "UTF-8 shown as Windows-1252 twice", RU_UTF8_AS_CP1252_TWICE.c_str()},
+    {"utf8-as-cp1252-then-cp1251", 0, 0, CP::Cp1251, CP::Utf8, 2, "UTF-8 shown as Windows-1252, then as Windows-1251",
+     RU_UTF8_AS_CP1252_CP1251.c_str(), CP::Cp1252},
+    {"utf8-as-cp437", 0, 0, CP::Cp437, CP::Utf8, 1, "UTF-8 shown as CP437", RU_UTF8_AS_CP437.c_str()},
+    {"utf8-as-maccyrillic", 0, 0, CP::MacCyrillic, CP::Utf8, 1, "UTF-8 shown as MacCyrillic", RU_UTF8_AS_MACCYRILLIC.c_str()},
+    {"utf8-as-cp1252-lossy", 0, 0, CP::Cp1252, CP::Utf8, 1, "UTF-8 shown as Windows-1252, bytes lost",
+     RU_UTF8_AS_CP1252_LOSSY.c_str(), CP::Cp1252, true},
+    {"utf8-as-latin1-lossy", 0, 0, CP::Latin1, CP::Utf8, 1, "UTF-8 shown as ISO-8859-1, bytes lost",
+     RU_UTF8_AS_LATIN1_LOSSY.c_str(), CP::Latin1, true},
 };
 
 int FindReading(std::string_view nameOrNumber) {

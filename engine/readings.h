@@ -22,11 +22,13 @@ struct Reading {
     std::uint8_t passes;       // 2: shown so, saved as it was shown, and shown so again
     const char* description;   // short English
     const char* descriptionRu; // Windows-1251
+    CodePage firstView = view; // shown twice: what it was shown through the first time
+    bool lossy = false;        // the bytes its view lacks were dropped or shown as '?' or U+FFFD
     bool punctuation = false;  // only whole sequences of punctuation are read; every other character stays
 };
 
 // Readings 0..16 are schemes 1..17 in their order; the rest follow.
-inline constexpr int READING_COUNT = 38;
+inline constexpr int READING_COUNT = 44;
 extern const Reading READINGS[READING_COUNT];
 
 // The reading of scheme 1..17.

@@ -40,7 +40,7 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     StartReading(s.reading, reading);
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
     s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8 &&
-                  !s.reading.passes[0].punctuation;
+                  !s.reading.passes[0].punctuation && !s.reading.passes[0].lossy;
     if (s.utf8Pairs) {
         auto viewByte = [&](char32_t cp) {
             const int b = ViewByte(s.reading.passes[0].view, cp);
@@ -124,7 +124,7 @@ std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsi
             if (b < 0x80 && b != '=') {
                 std::size_t end = i + 1;
                 while (end < length && in[end] < 0x80 && in[end] != '=') ++end;
-                if (s.lookUp || s.reading.passes[0].count == 0) {
+                if (s.lookUp || !Holds(s.reading)) {
                     std::memcpy(out + written, in + i, end - i);
                     written += end - i;
                     i = end;

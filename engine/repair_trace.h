@@ -14,6 +14,7 @@ struct ReadingScore {
     std::uint32_t mixedWords; // words in which they meet Latin letters
     std::uint32_t sequences;  // UTF-8 sequences read, for a UTF-8 reading
     std::uint32_t broken;     // of which were not UTF-8
+    std::uint32_t lost;       // sequences that lost their last byte, under a lossy reading
     bool held;                // its view shows every character of the stretch
     bool eligible;            // held, its UTF-8 intact, its words Cyrillic, and it changes something
     int sameAs;               // an earlier reading giving the same text, or -1

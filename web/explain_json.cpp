@@ -131,6 +131,7 @@ std::string ReadingsJson() {
         j.Field("scheme", r.scheme);
         j.Field("completes", r.completes);
         j.Text("view", CodePageName(r.view));
+        j.Text("firstView", CodePageName(r.firstView));
         j.Text("encoding", CodePageName(r.encoding));
         j.Field("passes", r.passes);
         j.Key("description");

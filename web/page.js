@@ -587,13 +587,19 @@
     return '';
   }
 
+  // The views a reading undoes, the first one shown first, and the encoding beneath.
+  function shownAs(r) {
+    if (r.passes === 1) return `${r.view} → ${r.encoding}`;
+    return r.firstView === r.view ? `${r.view} → ${r.encoding} (дважды)` : `${r.firstView}, затем ${r.view} → ${r.encoding}`;
+  }
+
   function rankingTable(report) {
     return table('ranking', ['Место', 'Прочтение', 'Показан как → написан в', 'Оценка, бит', 'Итог'], [1, 2, 4],
       report.ranking.places.map((place, i) => {
         const r = readings[place.reading];
         return {
           className: isChosen(place, report) ? 'chosen' : place.score === null ? 'not-tried' : '',
-          cells: [i + 1, readingName(place.reading), `${r.view} → ${r.encoding}${r.passes > 1 ? ' (дважды)' : ''}`,
+          cells: [i + 1, readingName(place.reading), shownAs(r),
             place.score === null ? '—' : bits(place.score), placeVerdict(place, report)],
         };
       }));

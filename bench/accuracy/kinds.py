@@ -44,21 +44,34 @@ def view_table(page, undefined=None):
 
 VIEWS = {name: view_table(page) for name, page in (
     ("cp1251", "cp1251"), ("cp1252", "cp1252"), ("latin1", "latin_1"), ("koi8r", "koi8_r"),
-    ("cp866", "cp866"), ("cp437", "cp437"), ("macroman", "mac_roman"))}
+    ("cp866", "cp866"), ("cp437", "cp437"), ("macroman", "mac_roman"), ("maccyrillic", "mac_cyrillic"))}
 # Windows-1251 has no character for 0x98: some programs drop it.
 CP1251_LOSING_0X98 = view_table("cp1251", "\ufffd")
+
+
+def losing(page, mark):
+    """A view that loses the bytes it shows no character for, each shown as
+    `mark` (U+FFFD, '?' or nothing): Windows-1252 the five its codec refuses,
+    ISO-8859-1 its C1 controls."""
+    table = view_table(page, mark)
+    return [mark if 0x80 <= b < 0xA0 and page == "latin_1" else c for b, c in enumerate(table)]
+
+
+LOST_MARKS = (("U+FFFD", "\ufffd"), ("?", "?"), ("dropped", ""))
 
 
 def shown(data, table):
     return "".join(table[b] for b in data)
 
 
-def utf8_shown(view, twice=False, table=None):
+def utf8_shown(view, again=None, table=None):
+    """UTF-8 shown through a view; with `again`, the result saved as UTF-8
+    and shown through that view too."""
     table = table or VIEWS[view]
 
     def garble(text):
         seen = shown(text.encode("utf-8"), table)
-        return (shown(seen.encode("utf-8"), table) if twice else seen), text
+        return (shown(seen.encode("utf-8"), VIEWS[again]) if again else seen), text
     return garble
 
 
@@ -161,7 +174,7 @@ CYRILLIC_WORD = re.compile("[а-яёА-ЯЁ]+")
 KINDS = {
     "utf8-as-cp1251": utf8_shown("cp1251"),
     "utf8-as-cp1251, 0x98 lost": utf8_shown("cp1251", table=CP1251_LOSING_0X98),
-    "utf8-as-cp1251-twice": utf8_shown("cp1251", twice=True),
+    "utf8-as-cp1251-twice": utf8_shown("cp1251", again="cp1251"),
     "utf8-as-cp1252": utf8_shown("cp1252"),
     "utf8-as-latin1": utf8_shown("latin1"),
     "utf8-as-koi8r": utf8_shown("koi8r"),
@@ -183,6 +196,12 @@ KINDS = {
     "English, UTF-8 punctuation shown as Windows-1252": punctuation_shown("cp1252", typeset_first=True),
     "Russian file name, CP866 shown as CP437": file_name("cp866", "cp437", ".txt"),
     "Russian file name, Windows-1251 shown as Windows-1252": file_name("cp1251", "cp1252", ".doc"),
+    "utf8-as-cp1252-twice": utf8_shown("cp1252", again="cp1252"),
+    "utf8-as-cp1252-then-cp1251": utf8_shown("cp1252", again="cp1251"),
+    "utf8-as-cp437": utf8_shown("cp437"),
+    "utf8-as-maccyrillic": utf8_shown("maccyrillic"),
+    **{f"utf8-as-{view}-lossy, {label}": utf8_shown(view, table=losing(page, mark))
+       for view, page in (("cp1252", "cp1252"), ("latin1", "latin_1")) for label, mark in LOST_MARKS},
 }
 # Kinds made from another text than the Russian corpus: its Debian package.
 SOURCES = {"English, UTF-8 punctuation shown as Windows-1251": "debian-reference-en",

@@ -28,6 +28,7 @@ It prints Markdown tables. It is a measurement, not a test: nothing fails.
 """
 
 import argparse
+import difflib
 import os
 import random
 import re
@@ -399,6 +400,37 @@ def decision_tables(samples, results, legacy):
     return failures
 
 
+def kept_or_wrong(got, expected):
+    """'wrong' where a repair puts a Cyrillic letter in place of another
+    character, 'refused' where there is none, else 'kept' (what differs is
+    U+FFFD or garbled characters left, no letter made up)."""
+    if got is None:
+        return "refused"
+    for op, _, _, start, end in difflib.SequenceMatcher(None, expected, got, autojunk=False).get_opcodes():
+        if op != "equal" and russian_text.CYRILLIC_WORD.search(got[start:end]):
+            return "wrong"
+    return "kept"
+
+
+def lost_letter_table(samples, results):
+    """Of the kinds whose view lost bytes: the samples that came back exactly,
+    those with a lost letter left as U+FFFD, and those with a wrong letter."""
+    cells = {}
+    for (kind, length, _, expected), row in zip(samples, results):
+        if "lossy" not in kind:
+            continue
+        cell = cells.setdefault((kind, length), {"n": 0, "exact": 0, "kept": 0, "wrong": 0, "refused": 0})
+        cell["n"] += 1
+        cell["exact" if row["decision"][1] else kept_or_wrong(row["got"], expected)] += 1
+    if not cells:
+        return
+    rows = [[kind] + [" / ".join(share(cells[kind, n][k], cells[kind, n]["n"]) if (kind, n) in cells else "–"
+                                 for k in ("exact", "kept", "wrong", "refused")) for n in LENGTHS]
+            for kind in dict.fromkeys(k for k, _ in cells)]
+    table("Lost bytes, % of samples under the default decision (exact / lost characters left as U+FFFD or "
+          "as they were / a wrong letter / refused):", rows, ["kind"] + [f"{n} words" for n in LENGTHS])
+
+
 def write_examples(path, failures, per_kind=4):
     """A few samples per kind that the decision did not repair, for tuning."""
     with open(path, "w") as f:
@@ -446,7 +478,9 @@ def main():
         legacy = scheme_tables(args, samples, results)
 
     decided = decision_samples(args.corpus, args.kind_samples, args.seed, samples)
-    failures = decision_tables(decided, run_decision(args.build, decided), legacy)
+    results = run_decision(args.build, decided)
+    failures = decision_tables(decided, results, legacy)
+    lost_letter_table(decided, results)
     if args.examples:
         write_examples(args.examples, failures)
 

@@ -66,7 +66,9 @@ COMPLETIONS = [
     (["cyrdecode", "--charset", "=", "u"], ["utf-8"]),
     (["cyrdecode", "--method", "=", ""], ["decision", "ordered", "ranked"]),
     (["cyrdecode", "-s", "1"], ["1"] + [str(n) for n in range(10, 18)]),
-    (["cyrdecode", "--scheme", "utf8-as-cp12"], ["utf8-as-cp1251", "utf8-as-cp1251-twice", "utf8-as-cp1252"]),
+    (["cyrdecode", "--scheme", "utf8-as-cp12"], ["utf8-as-cp1251", "utf8-as-cp1251-twice", "utf8-as-cp1252",
+                                                "utf8-as-cp1252-twice", "utf8-as-cp1252-then-cp1251",
+                                                "utf8-as-cp1252-lossy"]),
     (["cyrdecode", "--in-place", "=", ""], []),
 ]
 

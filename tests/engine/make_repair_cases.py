@@ -47,7 +47,31 @@ KINDS = [
     ("koi8r-as-cp1251", lambda t: shown(t.encode("koi8_r"), "cp1251")),
     ("cp866-as-cp1251", lambda t: shown(t.encode("cp866"), "cp1251")),
     ("cp1251-as-koi8r", lambda t: shown(t.encode("cp1251"), "koi8_r")),
+    ("utf8-as-cp1252-twice", lambda t: shown(shown(t.encode("utf-8"), "cp1252").encode("utf-8"), "cp1252")),
+    ("utf8-as-cp1252-then-cp1251", lambda t: shown(shown(t.encode("utf-8"), "cp1252").encode("utf-8"), "cp1251")),
+    ("utf8-as-cp437", lambda t: shown(t.encode("utf-8"), "cp437")),
+    ("utf8-as-maccyrillic", lambda t: shown(t.encode("utf-8"), "mac_cyrillic")),
 ]
+# Readings whose garbling carries an emoji of the text along with its letters.
+WITH_EMOJI = {"utf8-as-cp1252-twice", "utf8-as-cp1252-then-cp1251", "utf8-as-cp437", "utf8-as-maccyrillic"}
+EMOJI = " 🙂"
+
+
+def lost_byte(b, codec):
+    """Whether a view loses a byte: Windows-1252 the five Python's codec
+    refuses, ISO-8859-1 its C1 controls, which nothing shows."""
+    return bytes([b]).decode(codec, errors="replace") == "\ufffd" or (codec == "latin_1" and 0x80 <= b < 0xA0)
+
+
+def lossy(text, codec, mark):
+    """UTF-8 shown through a view that loses bytes, each lost one shown as
+    `mark` (U+FFFD, '?', or nothing)."""
+    return "".join(mark if lost_byte(b, codec) else bytes([b]).decode(codec) for b in text.encode("utf-8"))
+
+
+# Name of the reading, the view, and what a lost byte became.
+LOSSY = [(name, codec, mark) for name, codec in (("utf8-as-cp1252-lossy", "cp1252"), ("utf8-as-latin1-lossy", "latin_1"))
+         for mark in ("\ufffd", "?", "")]
 # MacCyrillic shown as Windows-1251 keeps its small letters but ё, which scheme
 # 14's table leaves without a letter; its capitals tell it from correct text.
 MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Ещё Новый Адрес Сервера."
@@ -175,13 +199,15 @@ KEPT = [
 LATIN_WORD = " (José)"
 BESIDE = [" 🙂", " 你好", LATIN_WORD]
 VIEW_CODECS = {"cp1251": "cp1251", "cp1252": "cp1252", "latin1": "latin_1", "koi8r": "koi8_r", "cp866": "cp866",
-               "cp437": "cp437", "macroman": "mac_roman"}
+               "cp437": "cp437", "macroman": "mac_roman", "maccyrillic": "mac_cyrillic"}
 
 
 def view_shows(reading, text):
-    view = reading.split("-as-")[1].replace("-twice", "") if "-as-" in reading else "cp1251"
+    """Whether every view a reading names shows the text."""
+    views = reading.split("-as-")[1].replace("-twice", "").split("-then-") if "-as-" in reading else ["cp1251"]
     try:
-        text.encode(VIEW_CODECS[view])
+        for view in views:
+            text.encode(VIEW_CODECS[view])
         return True
     except UnicodeEncodeError:
         return False
@@ -209,6 +235,9 @@ def main():
                     continue
                 letter = MAC_LETTER
             out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter)), c_string(letter)))
+            if name in WITH_EMOJI:
+                out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter + EMOJI)),
+                                                     c_string(letter + EMOJI)))
     for name, text, encoding, view in SHORT:
         out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(text.encode(encoding).decode(view)), c_string(text)))
     for codec, text in PUNCTUATED:
@@ -218,6 +247,16 @@ def main():
     whole = "Привет — мир, это письмо с документами…"
     out.append("    {%s, %s, %s},\n" % (c_string("utf8-as-cp1251"), c_string(shown(whole.encode("utf-8"), "cp1251")),
                                       c_string(whole)))
+    # A file name from an archive made on a DOS machine, one word.
+    out.append("    {%s, %s, %s},\n" % (c_string("utf8-as-cp437"), c_string(shown("санузел".encode("utf-8"), "cp437")),
+                                         c_string("санузел")))
+    out.append("};\n\nstruct Lossy {\n    const char* reading;\n    const char* seen;\n    const char* original;\n"
+               "    int lost;  // letters that lost a byte\n};\n\ninline constexpr Lossy LOSSY[] = {\n")
+    for name, codec, mark in LOSSY:
+        for letter in LETTERS:
+            seen = lossy(letter, codec, mark)
+            lost = sum(1 for c in letter if any(lost_byte(b, codec) for b in c.encode("utf-8")))
+            out.append("    {%s, %s, %s, %d},\n" % (c_string(name), c_string(seen), c_string(letter), lost))
     out.append("};\n\nstruct Transferred {\n    const char* name;\n    const char* seen;\n    const char* original;\n};\n\n"
                "inline constexpr Transferred TRANSFERRED[] = {\n")
     for name, original, seen in TRANSFERS:

@@ -60,6 +60,59 @@ TEST(Repair, EachKindOfGarblingComesBackUnderTheDefaultAndTheRanking) {
     }
 }
 
+// The code points of UTF-8 text.
+std::u32string CodePoints(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const int n = cyr::DecodeUtf8(Data(utf8) + i, utf8.size() - i, cp);
+        out += n > 0 ? cp : U'\0';
+        i += n > 0 ? static_cast<std::size_t>(n) : 1;
+    }
+    return out;
+}
+
+TEST(Repair, ALetterThatLostAByteComesBackOrStaysReplacedNeverWrong) {
+    for (const auto& c : repair_cases::LOSSY) {
+        const RepairOutcome outcome = Decide(c.seen);
+        ASSERT_EQ(outcome.refusal, Refusal::None) << c.reading << ": " << c.seen;
+        EXPECT_STREQ(cyr::READINGS[outcome.reading].name, c.reading) << c.seen;
+        const std::string whole = Repaired(outcome, c.seen);
+        for (const std::size_t piece : {1, 2, 5})
+            EXPECT_EQ(RepairedInPieces(outcome, c.seen, piece), whole) << c.reading << " in pieces of " << piece;
+        const std::u32string got = CodePoints(whole), original = CodePoints(c.original);
+        ASSERT_EQ(got.size(), original.size()) << c.reading << " gave " << whole;
+        int kept = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            kept += got[i] == 0xFFFD;
+            EXPECT_TRUE(got[i] == original[i] || got[i] == 0xFFFD) << c.reading << " gave " << whole;
+        }
+        // Windows-1252 loses five bytes: some of its lost letters come back,
+        // those that only one reading of the word makes Russian.
+        if (std::string(c.reading) == "utf8-as-cp1252-lossy") {
+            EXPECT_LT(kept, c.lost) << whole;
+        }
+    }
+}
+
+TEST(Repair, ALossyReadingRestoresOnlyALastByteLost) {
+    const RepairOutcome lossy{Refusal::None, cyr::FindReading("utf8-as-cp1252-lossy"), 0};
+    const struct {
+        std::string seen, repaired;
+    } cases[] = {
+        {"\u00e2\u20ac\u0153ok\u00e2\u20ac\ufffd", "\u201cok\u201d"},  // the last byte of ” shown as U+FFFD
+        {"\u00e2\u20ac\u0153ok\u00e2\u20ac?", "\u201cok\u201d"},       // or as '?'
+        {"\u00e2\u20ac\u0153ok\u00e2\u20ac", "\u201cok\u201d"},        // or dropped at the end
+        {"\u00e2\ufffd\ufffd abc", "\ufffd abc"},                          // two bytes lost: one character unknown
+        {"\u00e2\ufffd\u00ad abc", "\ufffd abc"},                          // the middle one lost
+        {"a?b \ufffd", "a?b \ufffd"},                                      // marks outside a character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Repaired(lossy, c.seen), c.repaired) << c.seen;
+        EXPECT_EQ(RepairedInPieces(lossy, c.seen, 1), c.repaired) << c.seen;
+    }
+}
+
 TEST(Repair, AStreamCutAnywhereGivesTheWholeRepair) {
     for (const auto& c : repair_cases::GARBLED) {
         const RepairOutcome outcome = Decide(c.seen);

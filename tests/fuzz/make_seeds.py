@@ -224,6 +224,16 @@ REPAIR = {
     "punctuation-as-cp1252.txt": utf8("It") + shown("’s “fine” — © 2024", "utf-8", "cp1252"),
     "serbian-and-ukrainian.txt": utf8("ПоздравЂаво ВІКІ"),
     "cp866-file-name-as-cp437.txt": shown("ваз .txt", "cp866", "cp437"),
+    "utf8-as-cp1252-twice.txt": shown(shown(LETTER, "utf-8", "cp1252").decode("utf-8"), "utf-8", "cp1252"),
+    "utf8-as-cp1252-then-cp1251.txt": shown(shown(LETTER, "utf-8", "cp1252").decode("utf-8"), "utf-8", "cp1251"),
+    "utf8-as-cp437.txt": shown(LETTER, "utf-8", "cp437"),
+    "utf8-as-maccyrillic.txt": shown(LETTER, "utf-8", "mac_cyrillic"),
+    "utf8-as-cp1252-lost-bytes.txt": shown(LETTER, "utf-8", "cp1252"),
+    "utf8-as-cp1252-lost-marks.txt": shown(LETTER, "utf-8", "cp1252").decode("utf-8").encode("cp1252", errors="replace")
+    .decode("cp1252").encode("utf-8"),
+    "utf8-as-cp1252-dropped.txt": LETTER.encode("utf-8").decode("cp1252", errors="ignore").encode("utf-8"),
+    "utf8-as-latin1-dropped.txt": "".join(c for c in LETTER.encode("utf-8").decode("latin_1")
+                                          if not "\x80" <= c < "\xa0").encode("utf-8"),
 }
 
 

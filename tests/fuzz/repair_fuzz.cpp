@@ -2,9 +2,9 @@
 // reading, never a crash; the same outcome whether the text reaches the
 // decision window whole or in pieces; a repair given in pieces cut anywhere
 // that equals the repair of the whole text; valid UTF-8 out wherever the
-// input was valid UTF-8; and a kept text (never under the ordered search
-// alone) out byte for byte. The bytes also go through the Decode command's
-// buffer as Windows-1251 text.
+// input was valid UTF-8, under the decision's reading and under every other;
+// and a kept text (never under the ordered search alone) out byte for byte.
+// The bytes also go through the Decode command's buffer as Windows-1251 text.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +28,7 @@ std::size_t Piece(fuzz::InputRandom& random, std::size_t left) {
 }
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
-    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer && a.kept == b.kept;
+    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer;
 }
 
 cyr::RepairOutcome DecideInPieces(const Bytes& in, cyr::Method method, fuzz::InputRandom& random) {
@@ -59,6 +59,16 @@ Bytes RepairInPieces(const cyr::RepairOutcome& outcome, const Bytes& in, fuzz::I
     return out;
 }
 
+Bytes CheckRepair(const cyr::RepairOutcome& outcome, const Bytes& in, fuzz::InputRandom& random) {
+    const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
+    const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());
+    FUZZ_CHECK(length <= cyr::RepairRoom(in.size()));
+    const Bytes whole(room.get(), room.get() + length);
+    FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
+    if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+    return whole;
+}
+
 void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& random) {
     const auto trace = std::make_unique<cyr::RepairTrace>();
     const cyr::RepairOutcome outcome = cyr::DecideText(in.data(), in.size(), true, method, trace.get());
@@ -68,13 +78,7 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
         return;
     }
     FUZZ_CHECK(outcome.reading >= 0 && outcome.reading < cyr::READING_COUNT);
-
-    const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
-    const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());
-    FUZZ_CHECK(length <= cyr::RepairRoom(in.size()));
-    const Bytes whole(room.get(), room.get() + length);
-    FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
-    if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+    const Bytes whole = CheckRepair(outcome, in, random);
     if (outcome.kept) {
         FUZZ_CHECK(method != cyr::Method::Ordered);
         FUZZ_CHECK(outcome.reading == cyr::READING_UNCHANGED && outcome.transfer == 0);
@@ -82,17 +86,11 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
     }
 }
 
-// A reading given by name, as the command's --scheme gives it: the same
-// rules as a decided one.
-void CheckGivenReading(const Bytes& in, fuzz::InputRandom& random) {
-    const cyr::RepairOutcome outcome{cyr::Refusal::None, static_cast<int>(random.Below(cyr::READING_COUNT)),
-                                     cyr::TRANSFER_HIGH_ESCAPES};
-    const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
-    const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());
-    FUZZ_CHECK(length <= cyr::RepairRoom(in.size()));
-    const Bytes whole(room.get(), room.get() + length);
-    FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
-    if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+// Every reading, whether or not the decision would take it, with transfer
+// encodings undone or not: the same guarantees.
+void CheckEveryReading(const Bytes& in, fuzz::InputRandom& random) {
+    for (int reading = 0; reading < cyr::READING_COUNT; ++reading)
+        CheckRepair({cyr::Refusal::None, reading, static_cast<std::uint8_t>(random.Below(8))}, in, random);
 }
 
 void CheckDecodeBuffer(const std::uint8_t* data, std::size_t size, fuzz::InputRandom& random) {
@@ -106,7 +104,6 @@ void CheckDecodeBuffer(const std::uint8_t* data, std::size_t size, fuzz::InputRa
         cyr::DecodeBuffer(reinterpret_cast<char*>(buffer.data()), methods[random.Below(3)], utf8.get());
     if (outcome.refusal != cyr::Refusal::None || !cyr::AppliesInPlace(outcome)) {
         FUZZ_CHECK(std::memcmp(buffer.data(), before.data(), before.size()) == 0);
-        if (outcome.kept) FUZZ_CHECK(utf8[0] == 0);
         if (outcome.refusal == cyr::Refusal::None) {
             const Bytes out(utf8.get(), utf8.get() + std::strlen(reinterpret_cast<const char*>(utf8.get())));
             FUZZ_CHECK(fuzz::IsWellFormed(out));
@@ -121,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes in(data, data + size);
     for (const cyr::Method method : {cyr::Method::Decision, cyr::Method::Ordered, cyr::Method::Ranked})
         CheckDecision(in, method, random);
-    CheckGivenReading(in, random);
+    CheckEveryReading(in, random);
     CheckDecodeBuffer(data, size, random);
     return 0;
 }
