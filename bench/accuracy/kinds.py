@@ -106,6 +106,16 @@ def quoted_printable(charset):
     return garble
 
 
+def above_body(subject, body):
+    """A Subject line, a blank line, then a body, both made from the text."""
+    def garble(text):
+        head, rest = subject(text), body(text)
+        if head is None or rest is None:
+            return None
+        return head[0] + "\r\n\r\n" + rest[0], head[1] + "\r\n\r\n" + rest[1]
+    return garble
+
+
 MIME_NAMES = {"koi8_r": "koi8-r", "cp1251": "windows-1251"}
 
 
@@ -130,4 +140,10 @@ KINDS = {
     "Subject, KOI8-R declared windows-1251": encoded_words("koi8_r", "B", declared="windows-1251"),
     "Subject, Windows-1251 declared koi8-r": encoded_words("cp1251", "Q", declared="koi8-r"),
     "KOI8-R quoted-printable body": quoted_printable("koi8_r"),
+    "Subject, =?koi8-r?B?, above a KOI8-R quoted-printable body":
+        above_body(encoded_words("koi8_r", "B"), quoted_printable("koi8_r")),
+    "Subject, =?windows-1251?B?, above a KOI8-R quoted-printable body":
+        above_body(encoded_words("cp1251", "B"), quoted_printable("koi8_r")),
+    "Subject, KOI8-R declared windows-1251, above a KOI8-R quoted-printable body":
+        above_body(encoded_words("koi8_r", "B", declared="windows-1251"), quoted_printable("koi8_r")),
 }

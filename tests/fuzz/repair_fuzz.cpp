@@ -27,7 +27,7 @@ std::size_t Piece(fuzz::InputRandom& random, std::size_t left) {
 }
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
-    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer;
+    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer && a.wordReading == b.wordReading;
 }
 
 cyr::RepairOutcome DecideInPieces(const Bytes& in, cyr::Method method, fuzz::InputRandom& random) {
@@ -67,6 +67,7 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
         return;
     }
     FUZZ_CHECK(outcome.reading >= 0 && outcome.reading < cyr::READING_COUNT);
+    FUZZ_CHECK(outcome.wordReading >= 0 && outcome.wordReading < cyr::READING_COUNT);
 
     const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
     const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());

@@ -23,7 +23,9 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
-    return a.refusal == b.refusal && (a.refusal != cyr::Refusal::None || (a.reading == b.reading && a.transfer == b.transfer));
+    return a.refusal == b.refusal &&
+           (a.refusal != cyr::Refusal::None ||
+            (a.reading == b.reading && a.transfer == b.transfer && a.wordReading == b.wordReading));
 }
 
 std::size_t PieceAt(std::size_t left, fuzz::InputRandom& random) {
