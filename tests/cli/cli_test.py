@@ -5,7 +5,11 @@ Usage: cli_test.py PATH-TO-CYRDECODE
 
 Expected outputs come from Python's codecs, not from the program's tables.
 """
+import base64
+import email.charset
+import email.header
 import os
+import quopri
 import subprocess
 import sys
 import tempfile
@@ -240,6 +244,43 @@ READING_CASES = [
               "result: reading utf8-as-cp1251, UTF-8 shown as Windows-1251\n")),
 ]
 
+# Mail transfer encodings, made by Python's mail modules: an encoded-word is
+# decoded once, whatever body follows it.
+MAIL_SUBJECT = "Отчёт за июнь"
+MAIL_BODY = SENTENCE + "\n" + SENTENCE + "\n"
+
+
+def subject_line(charset, encoding="B"):
+    cs = email.charset.Charset(charset)
+    cs.header_encoding = email.charset.BASE64 if encoding == "B" else email.charset.QP
+    return "Subject: " + email.header.Header(MAIL_SUBJECT, cs, header_name="Subject").encode()
+
+
+def qp_body(text=MAIL_BODY, line_end="\n"):
+    return quopri.encodestring(text.encode("koi8_r")).decode("ascii").replace("\n", line_end)
+
+
+ISSUE_SUBJECT = "Subject: =?KOI8-R?B?%s?=" % base64.b64encode(MAIL_SUBJECT.encode("koi8_r")).decode()
+RULITE = "Машина хорошо рулит. " + SENTENCE
+RULIT = RULITE.index("т.")
+BOUNDARY_LINE = "--===============1234567890==\n"
+MAIL_CASES = [
+    (f"a {name} Subject above a KOI8-R quoted-printable body is decoded once", [],
+     (head + "\n\n" + qp_body()).encode(), 0, ("Subject: " + MAIL_SUBJECT + "\n\n" + MAIL_BODY).encode(), b"")
+    for name, head in (("KOI8-R B", ISSUE_SUBJECT), ("Windows-1251 B", subject_line("windows-1251")),
+                       ("Windows-1251 Q", subject_line("windows-1251", "Q")))
+] + [
+    (f"a soft line break ={name} inside a word", [],
+     (qp_body(RULITE[:RULIT]) + "=" + end + qp_body(RULITE[RULIT:])).encode(), 0, RULITE.encode(), b"")
+    for name, end in (("CR", "\r"), ("LF", "\n"), ("CR LF", "\r\n"))
+] + [
+    ("a boundary line ending in '==' is no soft line break", [],
+     (BOUNDARY_LINE + qp_body() + BOUNDARY_LINE).encode(), 0, (BOUNDARY_LINE + MAIL_BODY + BOUNDARY_LINE).encode(), b""),
+    ("a boundary line does not make correct text quoted-printable", [],
+     (BOUNDARY_LINE + MAIL_BODY + "x=E0\n" + BOUNDARY_LINE).encode(), 0,
+     (BOUNDARY_LINE + MAIL_BODY + "x=E0\n" + BOUNDARY_LINE).encode(), b""),
+]
+
 # A character that is not plain ASCII ("=", or one Windows-1251 lacks) far
 # ahead of the Russian, more than the decision window's length: the window
 # starts again where the letters are.
@@ -254,7 +295,7 @@ LATE_CASES = [
      b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
 
-ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES
+ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + MAIL_CASES + LATE_CASES
 
 
 def check(expected, actual):
