@@ -270,6 +270,10 @@ MAIL_CASES = [
     for name, head in (("KOI8-R B", ISSUE_SUBJECT), ("Windows-1251 B", subject_line("windows-1251")),
                        ("Windows-1251 Q", subject_line("windows-1251", "Q")))
 ] + [
+    ("--explain tells how the encoded-words were read", ["-e"], (ISSUE_SUBJECT + "\n\n" + qp_body()).encode(), 0,
+     ("Subject: " + MAIL_SUBJECT + "\n\n" + MAIL_BODY).encode(),
+     contains("result: scheme 3, KOI8-R read as Windows-1251\n", "encoded-words: their declared charsets' text, unchanged\n")),
+] + [
     (f"a soft line break ={name} inside a word", [],
      (qp_body(RULITE[:RULIT]) + "=" + end + qp_body(RULITE[RULIT:])).encode(), 0, RULITE.encode(), b"")
     for name, end in (("CR", "\r"), ("LF", "\n"), ("CR LF", "\r\n"))
