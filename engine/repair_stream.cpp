@@ -61,16 +61,18 @@ std::size_t FinishCurrent(RepairStream::State& s, unsigned char* out) {
 
 // The text encoded-words gave has a reading of its own; where it begins or
 // ends, the other reading's text has ended.
+std::size_t SwitchReading(RepairStream::State& s, unsigned char* out) {
+    const std::size_t written = FinishCurrent(s, out);
+    s.inWord = !s.inWord;
+    return written;
+}
+
 std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
     std::size_t written = 0;
     Token read[PASS_OUTPUT_MAX];
     for (std::size_t i = 0; i < n; ++i) {
-        const bool word = FromEncodedWord(tokens[i]);
-        if (word != s.inWord) {
-            written += FinishCurrent(s, out + written);
-            s.inWord = word;
-        }
-        const std::size_t m = ReadToken(word ? s.wordReading : s.reading, WithoutMark(tokens[i]), read);
+        if (FromEncodedWord(tokens[i]) != s.inWord) written += SwitchReading(s, out + written);
+        const std::size_t m = ReadToken(s.inWord ? s.wordReading : s.reading, WithoutMark(tokens[i]), read);
         for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
     }
     return written;
@@ -86,7 +88,7 @@ std::size_t FeedTokens(RepairStream::State& s, const unsigned char* in, std::siz
         const std::size_t n = s.reader.Read(in + at, length - at < PIECE ? length - at : PIECE, tokens);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t m = TransferToken(s.transfer, tokens[i], moved);
-            written += Emit(s, moved, m, out + written);
+            if (m > 0) written += Emit(s, moved, m, out + written);  // an escape begun gives nothing yet
         }
     }
     return written;
