@@ -88,7 +88,7 @@ std::size_t FeedTokens(RepairStream::State& s, const unsigned char* in, std::siz
         const std::size_t n = s.reader.Read(in + at, length - at < PIECE ? length - at : PIECE, tokens);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t m = TransferToken(s.transfer, tokens[i], moved);
-            if (m > 0) written += Emit(s, moved, m, out + written);  // an escape begun gives nothing yet
+            if (m > 0) written += Emit(s, moved, m, out + written);  // a token held back gives nothing yet
         }
     }
     return written;

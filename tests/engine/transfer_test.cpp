@@ -91,4 +91,27 @@ TEST(Transfer, TheRulesOfTheStage) {
     for (const auto& c : cases) EXPECT_EQ(Shown(Transferred(c.in, c.transfer)), c.out) << c.in;
 }
 
+TEST(Transfer, WhatTheTextShows) {
+    constexpr std::uint8_t QP = cyr::TRANSFER_QUOTED_PRINTABLE, WORDS = cyr::TRANSFER_ENCODED_WORDS;
+    const struct {
+        const char* text;
+        std::uint8_t found;
+    } cases[] = {
+        {"soft=\r\nbreak", QP},
+        {"soft=\nbreak", QP},
+        {"soft=\rbreak", QP},
+        {"soft= \t\rbreak", QP},
+        {"=E0=E1", QP},
+        {"Comment=Access", 0},
+        {"--===============1234567890==\nline", 0},
+        {"a ==\r\nb ==E0=E1", 0},
+        {"=?utf-8?B?YQ==?=", WORDS},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        const std::vector<cyr::Token> tokens(text.begin(), text.end());
+        EXPECT_EQ(cyr::FindTransfers(tokens.data(), tokens.size()), c.found) << c.text;
+    }
+}
+
 }  // namespace
