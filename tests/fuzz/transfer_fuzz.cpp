@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base64.h"
 #include "check.h"
 #include "random.h"
 #include "repair.h"
@@ -111,19 +112,6 @@ const Charset CHARSETS[] = {
     {"iso-8859-5", cyr::CodePage::Iso88595}, {"IBM866", cyr::CodePage::Cp866},
 };
 
-std::string Base64(const unsigned char* b, std::size_t n) {
-    static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < n; i += 3) {
-        const std::uint32_t v = std::uint32_t{b[i]} << 16 | (i + 1 < n ? b[i + 1] << 8 : 0) | (i + 2 < n ? b[i + 2] : 0);
-        out += DIGITS[v >> 18];
-        out += DIGITS[(v >> 12) & 63];
-        out += i + 1 < n ? DIGITS[(v >> 6) & 63] : '=';
-        out += i + 2 < n ? DIGITS[v & 63] : '=';
-    }
-    return out;
-}
-
 std::string QEncoding(const unsigned char* b, std::size_t n, fuzz::InputRandom& random) {
     std::string out;
     for (std::size_t i = 0; i < n; ++i) {
@@ -151,7 +139,7 @@ void CheckEncodedWords(const Bytes& payload, fuzz::InputRandom& random) {
         const bool base64 = random.Below(2);
         if (at > 0) text += GAPS[random.Below(4)];
         text += std::string("=?") + charset.name + "?" + (base64 ? "Bb" : "Qq")[random.Below(2)] + "?" +
-                (base64 ? Base64(payload.data() + at, n) : QEncoding(payload.data() + at, n, random)) + "?=";
+                (base64 ? fuzz::Base64(payload.data() + at, n) : QEncoding(payload.data() + at, n, random)) + "?=";
         for (std::size_t k = 0; k < n; ++k) expected.push_back(Shown(charset.page, payload[at + k]) | cyr::ENCODED_WORD_BIT);
         at += n;
     }
