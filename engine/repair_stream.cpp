@@ -94,9 +94,11 @@ std::size_t FeedTokens(RepairStream::State& s, const unsigned char* in, std::siz
     return written;
 }
 
-// Nothing is held by any stage, so a character may skip them.
+// Nothing is held by any stage, so a character may skip them. (When the
+// transfer stage holds nothing, the last token it gave was no encoded-word's,
+// so the reading in use is the text's own.)
 bool Idle(const RepairStream::State& s) {
-    return s.reader.heldCount == 0 && TransferIdle(s.transfer) && !s.inWord;
+    return s.reader.heldCount == 0 && TransferIdle(s.transfer);
 }
 
 }  // namespace

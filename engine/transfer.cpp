@@ -252,9 +252,13 @@ std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
             n += FlushRun(s, out + n);
         }
         // Quoted-printable writes every '=' of its text as =3D, so an '='
-        // right after another (a MIME boundary's "--====...==") is text.
+        // right after another (a MIME boundary's "--====...==") is text. It
+        // is held until the next token, so that the stage holds nothing only
+        // after a token other than '='.
         const bool afterEquals = at > 0 ? s.pending[at - 1] == '=' : s.afterEquals;
-        if (escapes && !(all && afterEquals)) {
+        if (all && afterEquals) {
+            if (left < 2 && !atEnd) break;
+        } else if (escapes) {
             std::size_t length = 0;
             int byte = 0;
             const EscapeKind kind = ParseEscape(t, left, all, atEnd, length, byte);

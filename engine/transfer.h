@@ -39,10 +39,9 @@ void StartTransfer(TransferState& state, std::uint8_t transfer);
 std::size_t TransferToken(TransferState& state, Token t, Token* out);
 std::size_t FinishTransfer(TransferState& state, Token* out);
 
-// Whether the stage holds nothing, so that a token other than '=' may pass it by.
-inline bool TransferIdle(const TransferState& state) {
-    return state.pendingCount == 0 && !state.afterEncodedWord && !state.afterEquals;
-}
+// Whether the stage holds nothing, so that a token other than '=' may pass it
+// by (the last token it took was then no '=').
+inline bool TransferIdle(const TransferState& state) { return state.pendingCount == 0 && !state.afterEncodedWord; }
 
 // Which transfer encodings a stretch of text shows: a valid encoded-word
 // (TRANSFER_ENCODED_WORDS), and a soft line break or two escapes of high-bit
