@@ -139,6 +139,10 @@ void ExplainResult(std::FILE* out, const RepairOutcome& outcome) {
     const Reading& r = READINGS[outcome.reading];
     if (r.scheme) std::fprintf(out, "result: scheme %d, %s\n", r.scheme, r.description);
     else std::fprintf(out, "result: reading %s, %s\n", r.name, r.description);
+    if (!(outcome.transfer & TRANSFER_ENCODED_WORDS)) return;
+    const Reading& w = READINGS[outcome.wordReading];
+    if (outcome.wordReading == READING_UNCHANGED) std::fprintf(out, "encoded-words: their declared charsets' text, unchanged\n");
+    else std::fprintf(out, "encoded-words: their declared charsets' text, read as %s, %s\n", w.name, w.description);
 }
 
 }  // namespace

@@ -187,25 +187,48 @@ struct Signs {
     bool latin = false;
 };
 
-RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs) {
-    // A full window holds only the start of the text, however it ends.
-    const bool atEnd = textEnds && !window.Full();
+constexpr bool AnyToken(Token) { return true; }
+constexpr bool WordToken(Token t) { return FromEncodedWord(t); }
+constexpr bool RestToken(Token t) { return !FromEncodedWord(t); }
+
+bool Holds(const Text& text, bool (*test)(Token)) {
+    for (std::size_t i = 0; i < text.count; ++i)
+        if (test(text.tokens[i])) return true;
+    return false;
+}
+
+// The tokens that pass `keep`, unmarked; each stretch of others between them
+// stands as one space.
+Text Part(const Text& text, bool (*keep)(Token)) {
+    Text part;
+    part.tokens.reset(new Token[text.count + 1]);
+    bool apart = false;
+    for (std::size_t i = 0; i < text.count; ++i) {
+        const Token t = text.tokens[i];
+        if (!keep(t)) {
+            apart = part.count > 0;
+            continue;
+        }
+        if (apart) part.tokens[part.count++] = ' ';
+        apart = false;
+        part.tokens[part.count++] = WithoutMark(t);
+    }
+    return part;
+}
+
+// The decision on a text whose transfer encodings are undone.
+RepairOutcome DecideOn(const Text& text, bool atEnd, Method method, std::uint8_t transfer, const SevenBitSigns& sevenBit,
+                       RepairTrace& t, Signs& signs) {
     t = RepairTrace{};
     t.rankedReading = -1;
     for (ReadingScore& r : t.readings) r.sameAs = -1;
 
-    // The ordered search alone undoes escapes as the Decode command does; the
-    // decision only in a text that is quoted-printable, so that correct text
-    // with an "=Ac" in it is never harmed.
-    const std::uint8_t transfer =
-        method == Method::Ordered ? std::uint8_t{TRANSFER_HIGH_ESCAPES} : FindTransfers(window.tokens, window.count);
     t.transfer = transfer;
-    const Text text = Transferred(window, atEnd, transfer);
     SchemeForm form;
     FormForSchemes(text, atEnd, form);
-    signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, window.sevenBit) ||
+    signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, sevenBit) ||
                     !ReadsAsItStands(form);
-    signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens.get(), text.count, window.sevenBit);
+    signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens.get(), text.count, sevenBit);
 
     const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
     DecodeOutcome ordered{Refusal::TooFewLetters, 0};
@@ -277,6 +300,40 @@ RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method,
     }
     t.step = DecisionStep::OrderedSearch;
     return Punctuated({Refusal::None, completed(orderedReading), transfer}, text, t);
+}
+
+// The window's decision: what encoded-words gave is already text in their
+// declared charset, so the rest is decided without it, and the words on their
+// own, so that their reading repairs them only where that charset is plainly
+// wrong. With nothing else to decide on (a Subject line alone), the words are
+// the text.
+RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs) {
+    // A full window holds only the start of the text, however it ends.
+    const bool atEnd = textEnds && !window.Full();
+
+    // The ordered search alone undoes escapes as the Decode command does; the
+    // decision only in a text that is quoted-printable, so that correct text
+    // with an "=Ac" in it is never harmed.
+    const std::uint8_t transfer =
+        method == Method::Ordered ? std::uint8_t{TRANSFER_HIGH_ESCAPES} : FindTransfers(window.tokens, window.count);
+    const Text text = Transferred(window, atEnd, transfer);
+    if (!Holds(text, WordToken)) return DecideOn(text, atEnd, method, transfer, window.sevenBit, t, signs);
+
+    const Text rest = Part(text, RestToken);
+    if (Holds(rest, IsEvidence)) {
+        RepairOutcome outcome = DecideOn(rest, atEnd, method, transfer, window.sevenBit, t, signs);
+        if (outcome.refusal == Refusal::None) {
+            const auto wordTrace = std::make_unique<RepairTrace>();
+            Signs wordSigns;
+            const RepairOutcome words =
+                DecideOn(Part(text, WordToken), atEnd, method, transfer, window.sevenBit, *wordTrace, wordSigns);
+            if (words.refusal == Refusal::None) outcome.wordReading = words.reading;
+            return outcome;
+        }
+    }
+    RepairOutcome outcome = DecideOn(Part(text, AnyToken), atEnd, method, transfer, window.sevenBit, t, signs);
+    if (outcome.refusal == Refusal::None) outcome.wordReading = outcome.reading;
+    return outcome;
 }
 
 }  // namespace

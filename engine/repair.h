@@ -40,6 +40,9 @@ struct RepairOutcome {
     int reading;            // index into READINGS when refusal is None, else -1
     std::uint8_t transfer;  // Transfer bits to undo
     bool kept = false;      // nothing to repair
+    // The reading of what encoded-words gave, which is already text in their
+    // declared charset: unchanged, unless that charset is plainly wrong.
+    int wordReading = READING_UNCHANGED;
 };
 
 // The stretch of a text that the decision reads: from the token before the

@@ -20,6 +20,8 @@ struct RepairStream::State {
     TokenReader reader;
     TransferState transfer;
     ReadingState reading;
+    ReadingState wordReading;  // of the text encoded-words gave
+    bool inWord = false;       // the last token was an encoded-word's
     bool lookUp;     // the reading is one 8-bit pass
     bool utf8Pairs;  // the reading is one UTF-8 pass
     struct Repaired {
@@ -38,6 +40,7 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     StartTransfer(s.transfer, outcome.transfer);
     const int reading = outcome.reading < 0 ? READING_UNCHANGED : outcome.reading;
     StartReading(s.reading, reading);
+    StartReading(s.wordReading, outcome.reading < 0 ? READING_UNCHANGED : outcome.wordReading);
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
     s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8 &&
                   !s.reading.passes[0].punctuation && !s.reading.passes[0].lossy;
@@ -81,11 +84,29 @@ namespace {
     return two ? ofTwo : three ? ofThree : 0;
 }
 
+// What the reading in use holds back, written at the end of its text.
+std::size_t FinishCurrent(RepairStream::State& s, unsigned char* out) {
+    Token read[PASS_OUTPUT_MAX];
+    const std::size_t m = FinishReading(s.inWord ? s.wordReading : s.reading, read);
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
+    return written;
+}
+
+// The text encoded-words gave has a reading of its own; where it begins or
+// ends, the other reading's text has ended.
+std::size_t SwitchReading(RepairStream::State& s, unsigned char* out) {
+    const std::size_t written = FinishCurrent(s, out);
+    s.inWord = !s.inWord;
+    return written;
+}
+
 std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
     std::size_t written = 0;
     Token read[PASS_OUTPUT_MAX];
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t m = ReadToken(s.reading, tokens[i], read);
+        if (FromEncodedWord(tokens[i]) != s.inWord) written += SwitchReading(s, out + written);
+        const std::size_t m = ReadToken(s.inWord ? s.wordReading : s.reading, WithoutMark(tokens[i]), read);
         for (std::size_t k = 0; k < m; ++k) written += WriteToken(read[k], out + written);
     }
     return written;
@@ -101,15 +122,17 @@ std::size_t FeedTokens(RepairStream::State& s, const unsigned char* in, std::siz
         const std::size_t n = s.reader.Read(in + at, length - at < PIECE ? length - at : PIECE, tokens);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t m = TransferToken(s.transfer, tokens[i], moved);
-            written += Emit(s, moved, m, out + written);
+            if (m > 0) written += Emit(s, moved, m, out + written);  // a token held back gives nothing yet
         }
     }
     return written;
 }
 
-// Nothing is held by any stage, so a character may skip them.
+// Nothing is held by any stage, so a character may skip them. (When the
+// transfer stage holds nothing, the last token it gave was no encoded-word's,
+// so the reading in use is the text's own.)
 bool Idle(const RepairStream::State& s) {
-    return s.reader.heldCount == 0 && s.transfer.pendingCount == 0 && !s.transfer.afterEncodedWord;
+    return s.reader.heldCount == 0 && TransferIdle(s.transfer);
 }
 
 }  // namespace
@@ -181,10 +204,7 @@ std::size_t RepairStream::Finish(unsigned char* out) {
         written += Emit(s, moved, m, out + written);
     }
     written += Emit(s, moved, FinishTransfer(s.transfer, moved), out + written);
-    Token read[PASS_OUTPUT_MAX];
-    const std::size_t k = FinishReading(s.reading, read);
-    for (std::size_t j = 0; j < k; ++j) written += WriteToken(read[j], out + written);
-    return written;
+    return written + FinishCurrent(s, out + written);
 }
 
 std::size_t RepairText(const RepairOutcome& outcome, const unsigned char* utf8, std::size_t length, unsigned char* out) {

@@ -15,6 +15,13 @@ inline constexpr Token RAW_BYTE_BASE = 0x110000;
 constexpr bool IsRawByte(Token t) { return t >= RAW_BYTE_BASE; }
 constexpr Token RawByte(unsigned char b) { return RAW_BYTE_BASE + b; }
 
+// A token that an encoded-word gave carries this bit: it is already its
+// declared charset's text, so the decision and the reading keep it apart.
+inline constexpr Token ENCODED_WORD_BIT = 0x800000;
+
+constexpr bool FromEncodedWord(Token t) { return (t & ENCODED_WORD_BIT) != 0; }
+constexpr Token WithoutMark(Token t) { return t & ~ENCODED_WORD_BIT; }
+
 // Splits UTF-8 given in pieces into tokens. A piece may end inside a character,
 // which is then held until the next piece or Finish.
 struct TokenReader {

@@ -146,7 +146,8 @@ bool WordBytes(const Token* t, const EncodedWord& w, unsigned char* out, std::si
     return true;
 }
 
-// Decodes the bytes of the run so far; `ends` when the run is over.
+// Decodes the bytes of the run so far, marked as an encoded-word's; `ends`
+// when the run is over.
 std::size_t FlushRun(TransferState& s, Token* out, bool ends = true) {
     if (s.runCharset < 0) return 0;
     const CodePage page = CHARSETS[s.runCharset].page;
@@ -160,19 +161,22 @@ std::size_t FlushRun(TransferState& s, Token* out, bool ends = true) {
             out[n++] = b < 0x80 ? Token{b} : Token{HighHalf(page)[b - 0x80]};
         }
     }
+    for (std::size_t k = 0; k < n; ++k) out[k] |= ENCODED_WORD_BIT;
     s.runCount = 0;
     if (ends) s.runCharset = -1;
     return n;
 }
 
-// How the escape at the start of `t` stands; `length` and `byte` tell what it is.
+// How the escape at the start of `t` stands; `length` and `byte` tell what it
+// is. With `atEnd` nothing more follows, so nothing is open.
 enum class EscapeKind { Not, Open, Byte, SoftBreak };
 
-EscapeKind ParseEscape(const Token* t, std::size_t n, bool all, std::size_t& length, int& byte) {
-    if (n < 2) return EscapeKind::Open;
+EscapeKind ParseEscape(const Token* t, std::size_t n, bool all, bool atEnd, std::size_t& length, int& byte) {
+    const EscapeKind cut = atEnd ? EscapeKind::Not : EscapeKind::Open;
+    if (n < 2) return cut;
     const int high = HexValue(t[1]);
     if (high >= (all ? 0 : 8)) {
-        if (n < 3) return EscapeKind::Open;
+        if (n < 3) return cut;
         const int low = HexValue(t[2]);
         if (low < 0) return EscapeKind::Not;
         length = 3;
@@ -180,22 +184,19 @@ EscapeKind ParseEscape(const Token* t, std::size_t n, bool all, std::size_t& len
         return EscapeKind::Byte;
     }
     if (!all) return EscapeKind::Not;
-    // A soft line break: '=' at a line's end, perhaps after trailing blanks.
+    // A soft line break: '=' at a line's end, perhaps after trailing blanks;
+    // the line ends in CR LF, LF, or CR alone as on a classic Mac.
     std::size_t i = 1;
     while (i < n && IsBlank(t[i]) && i < ENCODED_WORD_GAP_MAX) ++i;
-    if (i == n) return n >= ENCODED_WORD_GAP_MAX ? EscapeKind::Not : EscapeKind::Open;
+    if (i == n) return n >= ENCODED_WORD_GAP_MAX ? EscapeKind::Not : cut;
     if (t[i] == '\n') {
         length = i + 1;
         return EscapeKind::SoftBreak;
     }
-    if (t[i] == '\r') {
-        if (i + 1 == n) return EscapeKind::Open;
-        if (t[i + 1] == '\n') {
-            length = i + 2;
-            return EscapeKind::SoftBreak;
-        }
-    }
-    return EscapeKind::Not;
+    if (t[i] != '\r') return EscapeKind::Not;
+    if (i + 1 == n && !atEnd) return EscapeKind::Open;
+    length = i + 1 < n && t[i + 1] == '\n' ? i + 2 : i + 1;
+    return EscapeKind::SoftBreak;
 }
 
 // Resolves what is pending from its start, as far as it can be; with `atEnd`
@@ -250,10 +251,17 @@ std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
             }
             n += FlushRun(s, out + n);
         }
-        if (escapes) {
+        // Quoted-printable writes every '=' of its text as =3D, so an '='
+        // right after another (a MIME boundary's "--====...==") is text. It
+        // is held until the next token, so that the stage holds nothing only
+        // after a token other than '='.
+        const bool afterEquals = at > 0 ? s.pending[at - 1] == '=' : s.afterEquals;
+        if (all && afterEquals) {
+            if (left < 2 && !atEnd) break;
+        } else if (escapes) {
             std::size_t length = 0;
             int byte = 0;
-            const EscapeKind kind = ParseEscape(t, left, all, length, byte);
+            const EscapeKind kind = ParseEscape(t, left, all, atEnd, length, byte);
             if (kind == EscapeKind::Open && !atEnd) break;
             if (kind == EscapeKind::Byte) {
                 out[n++] = ByteToken(static_cast<unsigned char>(byte));
@@ -269,6 +277,7 @@ std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
         ++at;
     }
     if (atEnd) n += FlushRun(s, out + n);
+    if (at > 0) s.afterEquals = s.pending[at - 1] == '=';
     for (std::size_t k = at; k < s.pendingCount; ++k) s.pending[k - at] = s.pending[k];
     s.pendingCount -= at;
     return n;
@@ -281,12 +290,14 @@ void StartTransfer(TransferState& state, std::uint8_t transfer) {
     state.runReader = TokenReader{};
     state.pendingCount = 0;
     state.afterEncodedWord = false;
+    state.afterEquals = false;
     state.runCount = 0;
     state.runCharset = -1;
 }
 
 std::size_t TransferToken(TransferState& s, Token t, Token* out) {
     if (s.pendingCount == 0 && !s.afterEncodedWord && t != '=') {
+        s.afterEquals = false;
         out[0] = t;
         return 1;
     }
@@ -314,13 +325,16 @@ std::uint8_t FindTransfers(const Token* t, std::size_t count) {
             continue;
         }
         // A soft line break, or two escapes of high-bit bytes in a row: a
-        // lone =Ac in "Comment=Access" is a word, not an escape.
+        // lone =Ac in "Comment=Access" is a word, not an escape, and an '='
+        // after another is text, as where the escapes are undone.
+        if (i > 0 && t[i - 1] == '=') continue;
         std::size_t length = 0, next = 0;
         int byte = 0, second = 0;
-        const EscapeKind kind = ParseEscape(t + i, count - i, true, length, byte);
+        const EscapeKind kind = ParseEscape(t + i, count - i, true, false, length, byte);
         if (kind == EscapeKind::SoftBreak ||
             (kind == EscapeKind::Byte && byte >= 0x80 && i + length < count && t[i + length] == '=' &&
-             ParseEscape(t + i + length, count - i - length, true, next, second) == EscapeKind::Byte && second >= 0x80))
+             ParseEscape(t + i + length, count - i - length, true, false, next, second) == EscapeKind::Byte &&
+             second >= 0x80))
             found |= TRANSFER_QUOTED_PRINTABLE;
     }
     return found;

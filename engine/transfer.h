@@ -25,6 +25,7 @@ struct TransferState {
     Token pending[TRANSFER_HOLD];
     std::size_t pendingCount = 0;
     bool afterEncodedWord = false;
+    bool afterEquals = false;  // the last token taken was '='
     // The bytes of a run of encoded-words in one charset, decoded together so
     // that a character split between two of them comes out whole.
     unsigned char runBytes[2 * ENCODED_WORD_MAX];
@@ -33,9 +34,14 @@ struct TransferState {
     TokenReader runReader;  // a UTF-8 character may go on past a full run
 };
 
+// What an encoded-word gave comes out marked (ENCODED_WORD_BIT).
 void StartTransfer(TransferState& state, std::uint8_t transfer);
 std::size_t TransferToken(TransferState& state, Token t, Token* out);
 std::size_t FinishTransfer(TransferState& state, Token* out);
+
+// Whether the stage holds nothing, so that a token other than '=' may pass it
+// by (the last token it took was then no '=').
+inline bool TransferIdle(const TransferState& state) { return state.pendingCount == 0 && !state.afterEncodedWord; }
 
 // Which transfer encodings a stretch of text shows: a valid encoded-word
 // (TRANSFER_ENCODED_WORDS), and a soft line break or two escapes of high-bit

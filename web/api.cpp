@@ -117,13 +117,14 @@ int cyr_reading() { return outcome.reading; }
 // 1 when the text needs nothing and is kept as it is.
 int cyr_kept() { return outcome.kept ? 1 : 0; }
 int cyr_transfer() { return outcome.transfer; }
+int cyr_word_reading() { return outcome.wordReading; }
 
 // What the last decision saw and weighed.
 const char* cyr_explanation() { return Keep(cyr::web::ExplainJson(method, outcome, trace)); }
 
-// Starts applying a decision's reading and transfer bits to a text from its beginning.
-void cyr_repair_start(int reading, int transfer) {
-    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer)}));
+// Starts applying a decision's readings and transfer bits to a text from its beginning.
+void cyr_repair_start(int reading, int transfer, int wordReading) {
+    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer), wordReading}));
 }
 
 // Repairs the next `length` bytes; returns the bytes written at cyr_output.

@@ -128,12 +128,12 @@
         explanation.refusalCaption = message.caption;
         return { refusal: message, explanation };
       }
-      return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), kept: m._cyr_kept() === 1, explanation };
+      return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), kept: m._cyr_kept() === 1, wordReading: m._cyr_word_reading(), explanation };
     }
 
     // Applies a decision to a text; yields the share done after each piece.
     function* apply(text, decision) {
-      m._cyr_repair_start(decision.reading, decision.transfer);
+      m._cyr_repair_start(decision.reading, decision.transfer, decision.wordReading);
       const whole = wellFormed(text);
       const decoder = new TextDecoder();
       const parts = [];

@@ -120,6 +120,16 @@ def quoted_printable(charset):
     return garble
 
 
+def above_body(subject, body):
+    """A Subject line, a blank line, then a body, both made from the text."""
+    def garble(text):
+        head, rest = subject(text), body(text)
+        if head is None or rest is None:
+            return None
+        return head[0] + "\r\n\r\n" + rest[0], head[1] + "\r\n\r\n" + rest[1]
+    return garble
+
+
 MIME_NAMES = {"koi8_r": "koi8-r", "cp1251": "windows-1251"}
 
 # Plain quotes, dashes and dots as a word processor sets them.
@@ -202,6 +212,12 @@ KINDS = {
     "utf8-as-maccyrillic": utf8_shown("maccyrillic"),
     **{f"utf8-as-{view}-lossy, {label}": utf8_shown(view, table=losing(page, mark))
        for view, page in (("cp1252", "cp1252"), ("latin1", "latin_1")) for label, mark in LOST_MARKS},
+    "Subject, =?koi8-r?B?, above a KOI8-R quoted-printable body":
+        above_body(encoded_words("koi8_r", "B"), quoted_printable("koi8_r")),
+    "Subject, =?windows-1251?B?, above a KOI8-R quoted-printable body":
+        above_body(encoded_words("cp1251", "B"), quoted_printable("koi8_r")),
+    "Subject, KOI8-R declared windows-1251, above a KOI8-R quoted-printable body":
+        above_body(encoded_words("koi8_r", "B", declared="windows-1251"), quoted_printable("koi8_r")),
 }
 # Kinds made from another text than the Russian corpus: its Debian package.
 SOURCES = {"English, UTF-8 punctuation shown as Windows-1251": "debian-reference-en",

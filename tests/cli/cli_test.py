@@ -5,7 +5,11 @@ Usage: cli_test.py PATH-TO-CYRDECODE
 
 Expected outputs come from Python's codecs, not from the program's tables.
 """
+import base64
+import email.charset
+import email.header
 import os
+import quopri
 import subprocess
 import sys
 import tempfile
@@ -297,6 +301,47 @@ READING_CASES = [
      "ваз .txt\n".encode(), b""),
 ]
 
+# Mail transfer encodings, made by Python's mail modules: an encoded-word is
+# decoded once, whatever body follows it.
+MAIL_SUBJECT = "Отчёт за июнь"
+MAIL_BODY = SENTENCE + "\n" + SENTENCE + "\n"
+
+
+def subject_line(charset, encoding="B"):
+    cs = email.charset.Charset(charset)
+    cs.header_encoding = email.charset.BASE64 if encoding == "B" else email.charset.QP
+    return "Subject: " + email.header.Header(MAIL_SUBJECT, cs, header_name="Subject").encode()
+
+
+def qp_body(text=MAIL_BODY, line_end="\n"):
+    return quopri.encodestring(text.encode("koi8_r")).decode("ascii").replace("\n", line_end)
+
+
+ISSUE_SUBJECT = "Subject: =?KOI8-R?B?%s?=" % base64.b64encode(MAIL_SUBJECT.encode("koi8_r")).decode()
+RULITE = "Машина хорошо рулит. " + SENTENCE
+RULIT = RULITE.index("т.")
+BOUNDARY_LINE = "--===============1234567890==\n"
+MAIL_CASES = [
+    (f"a {name} Subject above a KOI8-R quoted-printable body is decoded once", [],
+     (head + "\n\n" + qp_body()).encode(), 0, ("Subject: " + MAIL_SUBJECT + "\n\n" + MAIL_BODY).encode(), b"")
+    for name, head in (("KOI8-R B", ISSUE_SUBJECT), ("Windows-1251 B", subject_line("windows-1251")),
+                       ("Windows-1251 Q", subject_line("windows-1251", "Q")))
+] + [
+    ("--explain tells how the encoded-words were read", ["-e"], (ISSUE_SUBJECT + "\n\n" + qp_body()).encode(), 0,
+     ("Subject: " + MAIL_SUBJECT + "\n\n" + MAIL_BODY).encode(),
+     contains("result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n", "encoded-words: their declared charsets' text, unchanged\n")),
+] + [
+    (f"a soft line break ={name} inside a word", [],
+     (qp_body(RULITE[:RULIT]) + "=" + end + qp_body(RULITE[RULIT:])).encode(), 0, RULITE.encode(), b"")
+    for name, end in (("CR", "\r"), ("LF", "\n"), ("CR LF", "\r\n"))
+] + [
+    ("a boundary line ending in '==' is no soft line break", [],
+     (BOUNDARY_LINE + qp_body() + BOUNDARY_LINE).encode(), 0, (BOUNDARY_LINE + MAIL_BODY + BOUNDARY_LINE).encode(), b""),
+    ("a boundary line does not make correct text quoted-printable", [],
+     (BOUNDARY_LINE + MAIL_BODY + "x=E0\n" + BOUNDARY_LINE).encode(), 0,
+     (BOUNDARY_LINE + MAIL_BODY + "x=E0\n" + BOUNDARY_LINE).encode(), b""),
+]
+
 # A character that is not plain ASCII ("=", or one Windows-1251 lacks) far
 # ahead of the Russian, more than the decision window's length: the window
 # starts again where the letters are.
@@ -345,7 +390,7 @@ def late_letter_cases():
 KEPT_CASES = [(f"kept: {name}", [], text, 0, text, b"") for name, text in KEPT_TEXTS] + [
     (f"kept, --detect: {name}", ["-d"], text, 0, b"kept\n", b"") for name, text in KEPT_TEXTS]
 
-ALL_CASES = CASES + KEPT_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES + late_letter_cases()
+ALL_CASES = CASES + KEPT_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + MAIL_CASES + LATE_CASES + late_letter_cases()
 
 
 def check(expected, actual):

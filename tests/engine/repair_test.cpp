@@ -9,6 +9,7 @@
 #include "decode.h"
 #include "repair.h"
 #include "repair_cases.h"
+#include "repair_text.h"
 #include "repair_trace.h"
 #include "test_text.h"
 
@@ -18,30 +19,10 @@ using cyr::Method;
 using cyr::Refusal;
 using cyr::RepairOutcome;
 
-const unsigned char* Data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-
-std::string Repaired(const RepairOutcome& outcome, const std::string& text) {
-    std::vector<unsigned char> out(cyr::RepairRoom(text.size()));
-    const std::size_t n = cyr::RepairText(outcome, Data(text), text.size(), out.data());
-    return std::string(reinterpret_cast<const char*>(out.data()), n);
-}
-
-// The repair of a text fed in pieces of `piece` bytes.
-std::string RepairedInPieces(const RepairOutcome& outcome, const std::string& text, std::size_t piece) {
-    cyr::RepairStream stream(outcome);
-    std::string result;
-    std::vector<unsigned char> out(cyr::RepairRoom(piece));
-    for (std::size_t at = 0; at < text.size(); at += piece) {
-        const std::size_t n = stream.Feed(Data(text) + at, std::min(piece, text.size() - at), out.data());
-        result.append(reinterpret_cast<const char*>(out.data()), n);
-    }
-    const std::size_t n = stream.Finish(out.data());
-    return result.append(reinterpret_cast<const char*>(out.data()), n);
-}
-
-RepairOutcome Decide(const std::string& text, Method method = Method::Decision) {
-    return cyr::DecideText(Data(text), text.size(), true, method);
-}
+using cyr_test::Data;
+using cyr_test::Decide;
+using cyr_test::Repaired;
+using cyr_test::RepairedInPieces;
 
 std::string Utf8(const std::string& cp1251) {
     std::string out(cp1251.size() * cyr::UTF8_PER_CP1251, '\0');

@@ -33,8 +33,11 @@ def cp1251(text):
     return text.encode("cp1251")
 
 
-def quoted_printable(data):
-    return quopri.encodestring(data).replace(b"\n", b"\r\n")
+def quoted_printable(data, line_end=b"\r\n"):
+    return quopri.encodestring(data).replace(b"\n", line_end)
+
+
+BOUNDARY = b"--===============1234567890=="
 
 
 def framed(lines):
@@ -187,6 +190,9 @@ TRANSFER = {
     "qp-soft-breaks.txt": quoted_printable(LONG.encode("koi8_r")),
     "qp-blanks-before-break.txt": b"=F0=D2=C9 \t=\r\n=D7=C5=D4 =3D=20 =\n=CD=C9=D2= \r\n",
     "qp-utf8-letters.txt": quoted_printable(HELP_LINE.encode("utf-8")),
+    "qp-cr-line-ends.txt": quoted_printable(LONG.encode("koi8_r"), b"\r"),
+    "qp-between-boundaries.txt": BOUNDARY + b"\n" + quoted_printable(LONG.encode("koi8_r"), b"\n") + b"\n" +
+    BOUNDARY + b"--\n",
 }
 
 VIEWS = {
@@ -215,6 +221,9 @@ REPAIR = {
     "koi8r-as-cp1251.txt": shown(LETTER, "koi8_r", "cp1251"),
     "subject-koi8r.txt": TRANSFER["subject-koi8r-b.txt"],
     "qp-koi8r.txt": quoted_printable(LETTER.encode("koi8_r")),
+    "subject-above-qp-body.txt": encoded_words("Отчёт за июнь", "koi8-r") + b"\r\n\r\n" +
+    quoted_printable(LETTER.encode("koi8_r")),
+    "boundary-lines.txt": BOUNDARY + b"\r\n" + utf8(LETTER) + BOUNDARY + b"--\r\n",
     "english-typography.txt": utf8("“Hello,” she said. ‘Yes’ — he replied. He said «hi» © 2024"),
     "french-no-break-spaces.txt": utf8("Les opérateurs sont «\u00a0-eq\u00a0», «\u00a0-ne\u00a0» ; voilà\u00a0!"),
     "german.txt": utf8("Größenänderung der Ebene über das Menü „Bild“ – schön."),

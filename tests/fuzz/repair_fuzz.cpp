@@ -4,19 +4,24 @@
 // that equals the repair of the whole text; valid UTF-8 out wherever the
 // input was valid UTF-8, under the decision's reading and under every other;
 // and a kept text (never under the ordered search alone) out byte for byte.
-// The bytes also go through the Decode command's buffer as Windows-1251 text.
+// The bytes also go through the Decode command's buffer as Windows-1251 text;
+// and below a Subject of an encoded-word, whose text comes out once decoded
+// unless the decision reads it again.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "base64.h"
 #include "check.h"
 #include "decode.h"
 #include "random.h"
 #include "repair.h"
 #include "repair_trace.h"
+#include "tokens.h"
 #include "utf8_rule.h"
+#include "views.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ std::size_t Piece(fuzz::InputRandom& random, std::size_t left) {
 }
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
-    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer;
+    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer && a.wordReading == b.wordReading;
 }
 
 cyr::RepairOutcome DecideInPieces(const Bytes& in, cyr::Method method, fuzz::InputRandom& random) {
@@ -78,6 +83,7 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
         return;
     }
     FUZZ_CHECK(outcome.reading >= 0 && outcome.reading < cyr::READING_COUNT);
+    FUZZ_CHECK(outcome.wordReading >= 0 && outcome.wordReading < cyr::READING_COUNT);
     const Bytes whole = CheckRepair(outcome, in, random);
     if (outcome.kept) {
         FUZZ_CHECK(method != cyr::Method::Ordered);
@@ -111,6 +117,32 @@ void CheckDecodeBuffer(const std::uint8_t* data, std::size_t size, fuzz::InputRa
     }
 }
 
+// A Subject of one KOI8-R or Windows-1251 word made from the input's first
+// bytes, a blank line, then the input: the word's text stands first in the
+// repair, as its charset gives it, wherever the decision leaves it unchanged.
+void CheckSubjectAbove(const Bytes& in, fuzz::InputRandom& random) {
+    const bool koi8 = random.Below(2);
+    const std::size_t n = in.size() < 45 ? in.size() : 45;
+    const std::string head = std::string("Subject: =?") + (koi8 ? "koi8-r" : "windows-1251") + "?B?" +
+                             fuzz::Base64(in.data(), n) + "?=\r\n\r\n";
+    Bytes text(head.begin(), head.end());
+    text.insert(text.end(), in.begin(), in.end());
+    for (const cyr::Method method : {cyr::Method::Decision, cyr::Method::Ranked}) {
+        const cyr::RepairOutcome outcome = cyr::DecideText(text.data(), text.size(), true, method);
+        if (outcome.refusal != cyr::Refusal::None || outcome.wordReading != cyr::READING_UNCHANGED) continue;
+        Bytes expected{'S', 'u', 'b', 'j', 'e', 'c', 't', ':', ' '};
+        for (std::size_t k = 0; k < n; ++k) {
+            const unsigned char b = in[k];
+            unsigned char utf8[4];
+            const cyr::Token t = b < 0x80 ? cyr::Token{b} : cyr::HighHalf(koi8 ? cyr::CodePage::Koi8r : cyr::CodePage::Cp1251)[b - 0x80];
+            expected.insert(expected.end(), utf8, utf8 + cyr::WriteToken(t, utf8));
+        }
+        const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(text.size()));
+        const std::size_t length = cyr::RepairText(outcome, text.data(), text.size(), room.get());
+        FUZZ_CHECK(length >= expected.size() && std::memcmp(room.get(), expected.data(), expected.size()) == 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -120,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckDecision(in, method, random);
     CheckEveryReading(in, random);
     CheckDecodeBuffer(data, size, random);
+    CheckSubjectAbove(in, random);
     return 0;
 }

@@ -24,7 +24,8 @@ using Bytes = std::vector<unsigned char>;
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
     return a.refusal == b.refusal && a.kept == b.kept &&
-           (a.refusal != cyr::Refusal::None || (a.reading == b.reading && a.transfer == b.transfer));
+           (a.refusal != cyr::Refusal::None ||
+            (a.reading == b.reading && a.transfer == b.transfer && a.wordReading == b.wordReading));
 }
 
 std::size_t PieceAt(std::size_t left, fuzz::InputRandom& random) {

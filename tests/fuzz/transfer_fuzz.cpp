@@ -1,17 +1,18 @@
 // The mail transfer stage on arbitrary text: never more tokens out than in,
 // nothing changed without an '=', the same output whether the text comes in
 // whole or in pieces cut anywhere; and the input's bytes, written as
-// quoted-printable with soft line breaks or as a Subject of encoded-words
-// (B and Q, charset names in any case, folded), come back exactly.
+// quoted-printable with soft line breaks (CR LF, LF or CR) and MIME boundary
+// lines between, or as a Subject of encoded-words (B and Q, charset names in
+// any case, folded), come back exactly, what the words gave marked as theirs.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base64.h"
 #include "check.h"
 #include "random.h"
-#include "repair.h"
 #include "repair.h"
 #include "tokens.h"
 #include "transfer.h"
@@ -77,17 +78,26 @@ std::string Escape(unsigned char b, fuzz::InputRandom& random) {
 }
 
 // Quoted-printable: printable ASCII as itself, anything else and '=' escaped,
-// soft line breaks (after trailing blanks now and then) between any two units.
+// soft line breaks (after trailing blanks now and then) between any two units
+// and at the end; now and then a MIME boundary line, which stays as it is.
 void CheckQuotedPrintable(const Bytes& payload, fuzz::InputRandom& random) {
-    static const char* const SOFT_BREAKS[] = {"=\r\n", "=\n", "= \r\n", "=\t \n"};
+    static const char* const SOFT_BREAKS[] = {"=\r\n", "=\n", "=\r", "= \r\n", "=\t \n", "= \r"};
+    static const char* const BOUNDARIES[] = {"\r\n--===============0123456789==\r\n", "\n--==\n", "\r--===============9876543210==--\r"};
+    constexpr std::size_t SOFT_BREAK_COUNT = sizeof SOFT_BREAKS / sizeof SOFT_BREAKS[0];
     std::string text;
     Tokens expected;
     for (const unsigned char b : payload) {
-        if (random.Below(8) == 0) text += SOFT_BREAKS[random.Below(4)];
+        if (random.Below(16) == 0) {
+            const std::string boundary = BOUNDARIES[random.Below(3)];
+            text += boundary;
+            expected.insert(expected.end(), boundary.begin(), boundary.end());
+        }
+        if (random.Below(8) == 0) text += SOFT_BREAKS[random.Below(SOFT_BREAK_COUNT)];
         if (b >= 0x21 && b <= 0x7E && b != '=') text += static_cast<char>(b);
         else text += Escape(b, random);
         expected.push_back(Shown(cyr::CodePage::Cp1251, b));
     }
+    if (random.Below(4) == 0) text += SOFT_BREAKS[random.Below(SOFT_BREAK_COUNT)];
     const auto transfer = static_cast<std::uint8_t>(cyr::TRANSFER_QUOTED_PRINTABLE | (random.Below(2) ? cyr::TRANSFER_ENCODED_WORDS : 0));
     FUZZ_CHECK(Transfer(Ascii(text), transfer) == expected);
 }
@@ -101,19 +111,6 @@ const Charset CHARSETS[] = {
     {"windows-1251", cyr::CodePage::Cp1251}, {"Windows-1251", cyr::CodePage::Cp1251}, {"CP1251", cyr::CodePage::Cp1251},
     {"iso-8859-5", cyr::CodePage::Iso88595}, {"IBM866", cyr::CodePage::Cp866},
 };
-
-std::string Base64(const unsigned char* b, std::size_t n) {
-    static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < n; i += 3) {
-        const std::uint32_t v = std::uint32_t{b[i]} << 16 | (i + 1 < n ? b[i + 1] << 8 : 0) | (i + 2 < n ? b[i + 2] : 0);
-        out += DIGITS[v >> 18];
-        out += DIGITS[(v >> 12) & 63];
-        out += i + 1 < n ? DIGITS[(v >> 6) & 63] : '=';
-        out += i + 2 < n ? DIGITS[v & 63] : '=';
-    }
-    return out;
-}
 
 std::string QEncoding(const unsigned char* b, std::size_t n, fuzz::InputRandom& random) {
     std::string out;
@@ -142,8 +139,8 @@ void CheckEncodedWords(const Bytes& payload, fuzz::InputRandom& random) {
         const bool base64 = random.Below(2);
         if (at > 0) text += GAPS[random.Below(4)];
         text += std::string("=?") + charset.name + "?" + (base64 ? "Bb" : "Qq")[random.Below(2)] + "?" +
-                (base64 ? Base64(payload.data() + at, n) : QEncoding(payload.data() + at, n, random)) + "?=";
-        for (std::size_t k = 0; k < n; ++k) expected.push_back(Shown(charset.page, payload[at + k]));
+                (base64 ? fuzz::Base64(payload.data() + at, n) : QEncoding(payload.data() + at, n, random)) + "?=";
+        for (std::size_t k = 0; k < n; ++k) expected.push_back(Shown(charset.page, payload[at + k]) | cyr::ENCODED_WORD_BIT);
         at += n;
     }
     text += " end";

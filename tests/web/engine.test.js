@@ -184,6 +184,17 @@ test('the WebAssembly engine', async (t) => {
     assert.ok(result.header.transfer & 4);
   });
 
+  await t.test('decodes an encoded-word once, whatever body follows it', () => {
+    const result = engine.decode(garble(`Отчёт за июнь\n${LETTER}`, 'subject-above-qp-koi8-r'));
+    assert.equal(result.text, `Subject: Отчёт за июнь\r\n\r\n${LETTER}`);
+  });
+
+  await t.test('repairs a mail header whose words declare a charset plainly wrong', () => {
+    const bytes = Uint8Array.from(garble(`Тема письма\n${LETTER}`, 'eml-declared-windows-1251'));
+    const result = engine.decode(engine.readFile(bytes).text);
+    assert.match(result.text, /^From: Иван Петров <ivan@example\.ru>\r\nTo: Анна Сергеевна <anna@example\.ru>\r\nSubject: Тема письма\r\n/);
+  });
+
   await t.test('splits off only a real mail header block', () => {
     const body = garble(LETTER, 'koi8-r-as-cp1251');
     const cases = [

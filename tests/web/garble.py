@@ -9,6 +9,7 @@ import codecs
 import json
 import quopri
 import sys
+from email import base64mime
 from email import charset as email_charset
 from email.header import Header
 
@@ -37,13 +38,18 @@ def encoded_words(text, charset, q):
     return Header(text, c).encode(linesep="\r\n")
 
 
-def eml(text):
+def declared_wrongly(text, charset, q):
+    """One B encoded-word of KOI8-R bytes that declares Windows-1251."""
+    return base64mime.header_encode(text.encode("koi8-r"), charset="windows-1251")
+
+
+def eml(text, words=encoded_words):
     """A KOI8-R message: encoded-word headers and a quoted-printable body."""
     subject, body = text.split("\n", 1)
     headers = [
-        "From: %s <ivan@example.ru>" % encoded_words("Иван Петров", "koi8-r", False),
-        "To: %s <anna@example.ru>" % encoded_words("Анна Сергеевна", "koi8-r", True),
-        "Subject: %s" % encoded_words(subject, "koi8-r", False),
+        "From: %s <ivan@example.ru>" % words("Иван Петров", "koi8-r", False),
+        "To: %s <anna@example.ru>" % words("Анна Сергеевна", "koi8-r", True),
+        "Subject: %s" % words(subject, "koi8-r", False),
         "MIME-Version: 1.0",
         "Content-Type: text/plain; charset=koi8-r",
         "Content-Transfer-Encoding: quoted-printable",
@@ -55,6 +61,11 @@ def eml(text):
 def garble(text, kind):
     if kind == "eml":
         return eml(text)
+    if kind == "eml-declared-windows-1251":
+        return eml(text, declared_wrongly)
+    if kind == "subject-above-qp-koi8-r":
+        subject, body = text.split("\n", 1)
+        return "Subject: %s\r\n\r\n%s" % (encoded_words(subject, "koi8-r", False), quoted_printable(body.encode("koi8-r")))
     if kind == "qp-koi8-r":
         return quoted_printable(text.encode("koi8-r"))
     if kind == "ew-koi8-r-b":
