@@ -1,0 +1,207 @@
+#include "text_plan.h"
+
+#include <cstring>
+#include <memory>
+
+#include "text_blocks.h"
+
+namespace cyr {
+
+struct TextPlanner::State {
+    Method method;
+    std::uint64_t offset = 0;  // bytes taken so far
+    // The start of the line under way, held until its shape is known.
+    unsigned char head[LINE_START_MAX];
+    std::size_t headCount = 0;
+    bool atLineStart = true;
+    bool afterCarriageReturn = false;  // the line before ended in CR: a LF now belongs to it
+    // The block under way.
+    std::uint64_t blockBegin = 0;
+    std::uint8_t level = 0;
+    bool blankSince = false;
+    std::unique_ptr<DecisionWindow> block{new DecisionWindow};
+    std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
+    Plan parts;
+};
+
+namespace {
+
+using State = TextPlanner::State;
+
+void EndBlock(State& s, std::uint64_t end) {
+    if (end == s.blockBegin) return;
+    DecisionWindow& w = *s.block;
+    const bool own = w.evidence >= BLOCK_EVIDENCE || w.Full();
+    s.parts.push_back({s.blockBegin, end, Decide(w, !w.Full(), s.method), own});
+    w = DecisionWindow{};
+    s.blockBegin = end;
+}
+
+// The line's start is known: a new block may begin with it.
+void TakeHead(State& s, const LineShape& shape) {
+    const std::uint64_t lineBegin = s.offset - s.headCount;
+    if (BeginsBlock(s.level, s.blankSince, shape)) {
+        EndBlock(s, lineBegin);
+        s.level = shape.quoteLevel;
+        s.blankSince = false;
+    } else {
+        s.blankSince = s.blankSince || shape.blank;  // a line of text here means none was blank
+    }
+    s.block->Feed(s.head, s.headCount);
+    s.headCount = 0;
+    s.atLineStart = false;
+}
+
+constexpr bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+TextPlanner::TextPlanner(Method method) : state_(new State) { state_->method = method; }
+TextPlanner::~TextPlanner() { delete state_; }
+
+void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
+    State& s = *state_;
+    s.whole->Feed(utf8, length);
+    std::size_t i = 0;
+    while (i < length) {
+        if (s.atLineStart) {
+            const unsigned char c = utf8[i++];
+            ++s.offset;
+            if (s.afterCarriageReturn && c == '\n' && s.headCount == 0) {
+                s.afterCarriageReturn = false;
+                s.block->Feed(&c, 1);
+                continue;
+            }
+            s.afterCarriageReturn = c == '\r';
+            s.head[s.headCount++] = c;
+            LineShape shape;
+            if (ShapeLine(s.head, s.headCount, IsLineEnd(c), shape)) {
+                TakeHead(s, shape);
+                // A line that ended within its start: the next begins here.
+                s.atLineStart = IsLineEnd(c);
+            }
+            continue;
+        }
+        // The rest of the line goes to the block at once.
+        std::size_t end = i;
+        while (end < length && !IsLineEnd(utf8[end])) ++end;
+        const bool lineEnds = end < length;
+        if (lineEnds) ++end;
+        s.block->Feed(utf8 + i, end - i);
+        s.offset += end - i;
+        if (lineEnds) {
+            s.atLineStart = true;
+            s.afterCarriageReturn = utf8[end - 1] == '\r';
+        }
+        i = end;
+    }
+}
+
+namespace {
+
+// A block too short to decide takes the reading of a neighbour that repairs
+// (the one before, else the one after), unless it reads as Russian as it
+// stands (a signature under a garbled body) or its neighbours leave their
+// letters as they are.
+void LendReadings(Plan& parts) {
+    const std::size_t n = parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const RepairOutcome& own = parts[i].outcome;
+        if (parts[i].ownDecision || (own.refusal == Refusal::None && own.reading == READING_UNCHANGED)) continue;
+        const PlanPart* lender = nullptr;
+        for (std::size_t k = i; k-- > 0 && !lender;)
+            if (parts[k].ownDecision) lender = &parts[k];
+        for (std::size_t k = i + 1; k < n && !lender; ++k)
+            if (parts[k].ownDecision) lender = &parts[k];
+        if (lender && ChangesLetters(lender->outcome)) parts[i].outcome = lender->outcome;
+    }
+}
+
+bool SameOutcome(const RepairOutcome& a, const RepairOutcome& b) {
+    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer;
+}
+
+}  // namespace
+
+Plan TextPlanner::Finish() {
+    State& s = *state_;
+    if (s.headCount > 0) {
+        LineShape shape;
+        ShapeLine(s.head, s.headCount, true, shape);
+        TakeHead(s, shape);
+    }
+    EndBlock(s, s.offset);
+    bool anyOwn = false;
+    for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
+    if (s.parts.size() <= 1 || !anyOwn) {
+        // One block, or none that can decide alone: the whole text is one part,
+        // decided as the one decision decides it.
+        DecisionWindow& w = *s.whole;
+        const RepairOutcome outcome = Decide(w, !w.Full(), s.method);
+        return Plan(1, {0, s.offset, outcome, true});
+    }
+    LendReadings(s.parts);
+    Plan merged;
+    for (const PlanPart& p : s.parts) {
+        if (!merged.empty() && SameOutcome(merged.back().outcome, p.outcome)) {
+            merged.back().end = p.end;
+            merged.back().ownDecision = merged.back().ownDecision || p.ownDecision;
+        } else {
+            merged.push_back(p);
+        }
+    }
+    return merged;
+}
+
+Plan PlanText(const unsigned char* utf8, std::size_t length, Method method) {
+    TextPlanner planner(method);
+    planner.Feed(utf8, length);
+    return planner.Finish();
+}
+
+namespace {
+
+// A refused part comes out as it went in.
+RepairOutcome Applied(const RepairOutcome& o) {
+    return o.refusal == Refusal::None ? o : RepairOutcome{Refusal::None, READING_UNCHANGED, 0};
+}
+
+}  // namespace
+
+PlanRepair::PlanRepair(const Plan& plan) : plan_(plan) {
+    if (!plan_.empty()) stream_ = new RepairStream(Applied(plan_[0].outcome));
+}
+
+PlanRepair::~PlanRepair() { delete stream_; }
+
+std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
+    std::size_t written = 0;
+    while (length > 0 && stream_) {
+        const std::uint64_t partEnd = plan_[part_].end;
+        const std::size_t take = partEnd - offset_ < length ? static_cast<std::size_t>(partEnd - offset_) : length;
+        written += stream_->Feed(in, take, out + written);
+        in += take;
+        length -= take;
+        offset_ += take;
+        if (offset_ == partEnd && part_ + 1 < plan_.size()) {
+            written += stream_->Finish(out + written);
+            delete stream_;
+            stream_ = new RepairStream(Applied(plan_[++part_].outcome));
+        } else if (offset_ == partEnd) {
+            break;
+        }
+    }
+    // Bytes past the plan's end (none, when the plan is of this text) pass through.
+    std::memcpy(out + written, in, length);
+    return written + length;
+}
+
+std::size_t PlanRepair::Finish(unsigned char* out) { return stream_ ? stream_->Finish(out) : 0; }
+
+std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out) {
+    PlanRepair repair(plan);
+    const std::size_t n = repair.Feed(utf8, length, out);
+    return n + repair.Finish(out + n);
+}
+
+}  // namespace cyr
