@@ -117,8 +117,13 @@ void LendReadings(Plan& parts) {
     }
 }
 
+// A scheme and the reading that completes it give the same letters: one part,
+// read by the completion.
+bool Completing(int a, int b) { return a >= 0 && b >= 0 && READINGS[a].completes && READINGS[a].completes == READINGS[b].scheme; }
+
 bool SameOutcome(const RepairOutcome& a, const RepairOutcome& b) {
-    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer;
+    return a.refusal == b.refusal && a.transfer == b.transfer &&
+           (a.reading == b.reading || Completing(a.reading, b.reading) || Completing(b.reading, a.reading));
 }
 
 }  // namespace
@@ -145,6 +150,7 @@ Plan TextPlanner::Finish() {
     for (const PlanPart& p : s.parts) {
         if (!merged.empty() && SameOutcome(merged.back().outcome, p.outcome)) {
             merged.back().end = p.end;
+            if (Completing(p.outcome.reading, merged.back().outcome.reading)) merged.back().outcome = p.outcome;
             merged.back().ownDecision = merged.back().ownDecision || p.ownDecision;
         } else {
             merged.push_back(p);
