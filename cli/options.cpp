@@ -38,6 +38,7 @@ bool ApplyInPlace(Options& o, const char* value, std::string& error) {
 
 bool ApplyDetect(Options& o, const char*, std::string&) { return o.detect = true; }
 bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = true; }
+bool ApplyMail(Options& o, const char*, std::string&) { return o.mail = true; }
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
 bool ApplyListReadings(Options& o, const char*, std::string&) { return o.listReadings = true; }
@@ -77,6 +78,11 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "to a temporary file beside the FILE, flushed to the disk and given its mode and owner, which then takes "
      "its name. Symbolic links are followed; a name that reaches its file through an open descriptor "
      "(/dev/stdin, /dev/fd/N) is refused. The SUFFIX is attached to the option: -i.orig or --in-place=.orig"},
+    {0, "mail", Value::None, nullptr, ApplyMail, nullptr,
+     "read the input as a mail message or mailbox even where its header block is not recognised (a message is "
+     "recognised by two fields that mail always carries, From, Date, Received, Message-ID and the like, or a "
+     "mailbox by its first \"From \" line) and write it back as a message: each text part and each header "
+     "field decided on its own, what was repaired written as UTF-8, everything else byte for byte"},
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
      "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
      "schemes and the readings beyond them, and which rule decided"},

@@ -22,6 +22,7 @@ struct Options {
     Method method = Method::Decision;
     bool detect = false;
     bool explain = false;
+    bool mail = false;               // the input is a mail message or mailbox, whatever its header block
     bool inPlace = false;
     const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
     const char* afterBareInPlace = nullptr;  // the operand right after an --in-place without a suffix

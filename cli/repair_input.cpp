@@ -9,6 +9,7 @@
 #include "cp1251_utf8.h"
 #include "escapes.h"
 #include "explain.h"
+#include "message_repair.h"
 #include "repair.h"
 #include "repair_trace.h"
 #include "recode.h"
@@ -177,9 +178,28 @@ void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name
     if (choice.fellBack) std::fputs("cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n", stderr);
 }
 
+// A mail message or mailbox is repaired whole, part by part, and written as
+// a message: its bytes as they are but where a part's text was repaired.
+bool RepairedAsMail(Source& in, const Options& options, Destination& destination) {
+    const unsigned char* data = nullptr;
+    std::size_t got = in.Read(data);
+    std::string mail(reinterpret_cast<const char*>(data), got);
+    if (!options.mail && !IsMail(mail)) {
+        in.Restart();
+        return false;
+    }
+    while ((got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
+    const std::string repaired = RepairMessage(mail, options.method);
+    Output& output = destination.Open();
+    output.Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
+    output.Flush();
+    return true;
+}
+
 }  // namespace
 
 Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
+    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination)) return Status::Decoded;
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
     if (!options.charset) {
         choice = ChooseCharset(in);
