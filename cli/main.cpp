@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
                                  : options.listReadings ? ReadingList()
                                                         : "cyrdecode " CYR_VERSION "\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0 && errno != EPIPE) {
+        // A text longer than stdio's buffer is written past it: its failure shows in the error flag.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "cyrdecode: standard output: %s\n", std::strerror(errno));
             return 2;
         }
