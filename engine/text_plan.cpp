@@ -22,18 +22,37 @@ struct TextPlanner::State {
     std::unique_ptr<DecisionWindow> block{new DecisionWindow};
     std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
     Plan parts;
+    bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
 };
 
 namespace {
 
 using State = TextPlanner::State;
 
+// Empties a window for the next block; its tokens need no clearing.
+void Restart(DecisionWindow& w) {
+    w.count = 0;
+    w.skipped = 0;
+    w.started = false;
+    w.evidence = 0;
+    w.afterEquals = false;
+    w.reader = TokenReader{};
+}
+
 void EndBlock(State& s, std::uint64_t end) {
     if (end == s.blockBegin) return;
     DecisionWindow& w = *s.block;
     const bool own = w.evidence >= BLOCK_EVIDENCE || w.Full();
-    s.parts.push_back({s.blockBegin, end, Decide(w, !w.Full(), s.method), own});
-    w = DecisionWindow{};
+    // A block of plain ASCII has nothing to read: it joins its neighbour, whatever its reading.
+    if (!w.started && s.method != Method::Ordered && !s.parts.empty()) {
+        s.parts.back().end = end;
+    } else if (!w.started && s.method != Method::Ordered) {
+        s.parts.push_back({s.blockBegin, end, RepairOutcome{Refusal::None, READING_UNCHANGED, 0}, false});
+        s.plainStart = true;
+    } else {
+        s.parts.push_back({s.blockBegin, end, Decide(w, !w.Full(), s.method), own});
+    }
+    Restart(w);
     s.blockBegin = end;
 }
 
@@ -144,6 +163,10 @@ Plan TextPlanner::Finish() {
         DecisionWindow& w = *s.whole;
         const RepairOutcome outcome = Decide(w, !w.Full(), s.method);
         return Plan(1, {0, s.offset, outcome, true});
+    }
+    if (s.plainStart && s.parts.size() > 1) {
+        s.parts[1].begin = 0;
+        s.parts.erase(s.parts.begin());
     }
     LendReadings(s.parts);
     Plan merged;
