@@ -23,11 +23,17 @@ struct TextPlanner::State {
     std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
     Plan parts;
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
+    std::uint32_t blockHigh = 0;  // characters above U+007F in the block under way
 };
 
 namespace {
 
 using State = TextPlanner::State;
+
+void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) s.blockHigh += utf8[i] >= 0xC0;  // a character's first byte
+    s.block->Feed(utf8, length);
+}
 
 // Empties a window for the next block; its tokens need no clearing.
 void Restart(DecisionWindow& w) {
@@ -42,7 +48,9 @@ void Restart(DecisionWindow& w) {
 void EndBlock(State& s, std::uint64_t end) {
     if (end == s.blockBegin) return;
     DecisionWindow& w = *s.block;
-    const bool own = w.evidence >= BLOCK_EVIDENCE || w.Full();
+    // Letters above U+007F, or characters above it (where a mix-up shows letters as signs).
+    const bool own = w.evidence >= BLOCK_EVIDENCE || s.blockHigh >= BLOCK_EVIDENCE || w.Full();
+    s.blockHigh = 0;
     // A block of plain ASCII has nothing to read: it joins its neighbour, whatever its reading.
     if (!w.started && s.method != Method::Ordered && !s.parts.empty()) {
         s.parts.back().end = end;
@@ -66,7 +74,7 @@ void TakeHead(State& s, const LineShape& shape) {
     } else {
         s.blankSince = s.blankSince || shape.blank;  // a line of text here means none was blank
     }
-    s.block->Feed(s.head, s.headCount);
+    FeedBlock(s, s.head, s.headCount);
     s.headCount = 0;
     s.atLineStart = false;
 }
@@ -88,7 +96,7 @@ void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
             ++s.offset;
             if (s.afterCarriageReturn && c == '\n' && s.headCount == 0) {
                 s.afterCarriageReturn = false;
-                s.block->Feed(&c, 1);
+                FeedBlock(s, &c, 1);
                 continue;
             }
             s.afterCarriageReturn = c == '\r';
@@ -106,7 +114,7 @@ void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
         while (end < length && !IsLineEnd(utf8[end])) ++end;
         const bool lineEnds = end < length;
         if (lineEnds) ++end;
-        s.block->Feed(utf8 + i, end - i);
+        FeedBlock(s, utf8 + i, end - i);
         s.offset += end - i;
         if (lineEnds) {
             s.atLineStart = true;
