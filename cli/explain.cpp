@@ -56,6 +56,7 @@ const char* StepText(DecisionStep step) {
         case DecisionStep::RankingDecides: return "the ordered search refused, and the ranking found a reading";
         case DecisionStep::Refused: return "both refused";
         case DecisionStep::MethodAlone: return "the method named one detector alone";
+        case DecisionStep::PunctuationOnly: return "nothing else to repair, but UTF-8 punctuation shown through a code page";
     }
     return "";
 }
@@ -122,6 +123,11 @@ void ExplainReadings(std::FILE* out, const RepairTrace& t) {
     for (int i = 0; i < count; ++i) {
         const int r = order[i];
         const ReadingScore& score = t.readings[r];
+        if (READINGS[r].punctuation) {
+            std::fprintf(out, "reading %s (%s): %u sequences of punctuation\n", READINGS[r].name, READINGS[r].description,
+                         score.sequences);
+            continue;
+        }
         std::fprintf(out, "reading %s (%s shown as %s): score %d, %u Cyrillic letters, %u words mixed with Latin",
                      READINGS[r].name, CodePageName(READINGS[r].encoding), CodePageName(READINGS[r].view),
                      score.rank.score, score.cyrillic, score.mixedWords);

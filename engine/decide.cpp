@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cp1251_utf8.h"
+#include "reading_pass.h"
 #include "reading_rank.h"
 #include "repair_trace.h"
 #include "transfer.h"
@@ -84,6 +85,36 @@ Refusal Told(Refusal refusal, const Text& text) {
     for (std::size_t i = 0; i < text.count; ++i)
         if (text.tokens[i] >= 0x80) return Refusal::NoSchemeFound;
     return refusal;
+}
+
+// A text kept as it is or refused may still hold UTF-8 punctuation shown
+// through a code page (вЂ™ for ’): then the punctuation reading that finds the
+// most such sequences in the window is taken. So it is where the ordered
+// search took a scheme that the ranking does not take, and where those
+// sequences are all the text has above U+007F: a scheme makes nonsense of them
+// (вАЬ for вЂњ, Рют for вЂ”).
+RepairOutcome Punctuated(const RepairOutcome& o, const Text& text, RepairTrace& t) {
+    const bool rankingKeeps = t.rankedRefusal != Refusal::None || t.rankedReading == READING_UNCHANGED;
+    const bool kept = o.refusal != Refusal::None || o.reading == READING_UNCHANGED ||
+                      (READINGS[o.reading].scheme != 0 && rankingKeeps);
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < text.count; ++i) high += text.tokens[i] >= 0x80;
+    int best = -1;
+    std::size_t shown = 0;
+    for (int r = 0; r < READING_COUNT; ++r) {
+        if (!READINGS[r].punctuation) continue;
+        ReadingScore& score = t.readings[r];
+        const Punctuation found = PunctuationFound(r, text.tokens.get(), text.count);
+        score.sequences = found.sequences;
+        score.held = score.eligible = found.sequences > 0;
+        if (score.eligible && (best < 0 || found.sequences > t.readings[best].sequences)) {
+            best = r;
+            shown = found.shown;
+        }
+    }
+    if (best < 0 || !(kept || shown == high)) return o;
+    t.step = DecisionStep::PunctuationOnly;
+    return {Refusal::None, best, o.transfer};
 }
 
 }  // namespace
@@ -176,25 +207,25 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
     t.rankedRefusal = ranked.refusal;
     if (method == Method::Ranked) {
         t.step = DecisionStep::MethodAlone;
-        if (ranked.refusal != Refusal::None) return {Told(ranked.refusal, text), -1, transfer};
-        return {Refusal::None, completed(ranked.reading), transfer};
+        if (ranked.refusal != Refusal::None) return Punctuated({Told(ranked.refusal, text), -1, transfer}, text, t);
+        return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);
     }
 
     // The ordered search decides; the ranking overrules it where it is plainly wrong.
     if (ordered.refusal != Refusal::None) {
         if (ranked.refusal == Refusal::None) {
             t.step = DecisionStep::RankingDecides;
-            return {Refusal::None, completed(ranked.reading), transfer};
+            return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);
         }
         t.step = DecisionStep::Refused;
-        return {Told(ordered.refusal, text), -1, transfer};
+        return Punctuated({Told(ordered.refusal, text), -1, transfer}, text, t);
     }
     const int orderedReading = ReadingOfScheme(ordered.scheme);
     if (ordered.scheme != SCHEME_UNCHANGED) {
         const Sample s = CutSample(form.bytes, form.length);
         if (ranked.reading == READING_UNCHANGED || SchemeLeavesLatin(ordered.scheme, form.bytes + s.start, s.length)) {
             t.step = DecisionStep::RankingKeeps;
-            return {Refusal::None, READING_UNCHANGED, transfer};
+            return Punctuated({Refusal::None, READING_UNCHANGED, transfer}, text, t);
         }
     }
     if (ranked.refusal == Refusal::None && ranked.reading != orderedReading) {
@@ -211,11 +242,11 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
                            (MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme);
         if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
             t.step = DecisionStep::RankingOverrules;
-            return {Refusal::None, completed(ranked.reading), transfer};
+            return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);
         }
     }
     t.step = DecisionStep::OrderedSearch;
-    return {Refusal::None, completed(orderedReading), transfer};
+    return Punctuated({Refusal::None, completed(orderedReading), transfer}, text, t);
 }
 
 RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method, RepairTrace* trace) {

@@ -34,7 +34,47 @@ std::size_t Flush(ReadingPass& pass, Token* out) {
     return n;
 }
 
+// The characters whose UTF-8 a view shows as a sequence that no correct text
+// holds: general punctuation (dashes, quotes, the ellipsis, ‰, ‹ ›), €, № and ™
+// (вЂ™, в„–, â€œ), and the signs of Latin-1 after Â; after Windows-1251's В,
+// which is a Russian word, only ©, ®, ° and ±, since В« or ВІ may be right.
+constexpr bool IsPunctuationShown(CodePage view, char32_t cp) {
+    if ((cp >= 0x2010 && cp <= 0x2027) || (cp >= 0x2030 && cp <= 0x203A) || cp == 0x20AC || cp == 0x2116 || cp == 0x2122)
+        return true;
+    if (cp < 0xA0 || cp > 0xBF) return false;
+    return view != CodePage::Cp1251 || cp == 0xA9 || cp == 0xAE || cp == 0xB0 || cp == 0xB1;
+}
+
+constexpr unsigned char LATIN1_SIGN_LEAD = 0xC2, PUNCTUATION_LEAD = 0xE2;
+
+// A punctuation pass reads a sequence only when it is whole and one of those
+// characters; anything else, the characters the view lacks too, passes through.
+std::size_t PunctuationPass(ReadingPass& pass, Token t, Token* out) {
+    const int byte = ByteBehind(pass, t, pass.count > 0);
+    std::size_t n = 0;
+    if (pass.count > 0 && (byte < 0x80 || (byte & 0xC0) != 0x80)) n = Flush(pass, out);
+    if (pass.count == 0) {
+        if (byte != LATIN1_SIGN_LEAD && byte != PUNCTUATION_LEAD) {
+            out[n++] = t;
+            return n;
+        }
+        pass.need = static_cast<std::uint8_t>(Utf8SequenceLength(static_cast<unsigned char>(byte)));
+    }
+    pass.bytes[pass.count] = static_cast<unsigned char>(byte);
+    pass.shown[pass.count++] = t;
+    if (pass.count < pass.need) return n;
+    char32_t cp = 0;
+    if (DecodeUtf8(pass.bytes, pass.count, cp) == pass.count && IsPunctuationShown(pass.view, cp)) {
+        ++pass.sequences;
+        out[n++] = cp;
+        pass.count = pass.need = 0;
+        return n;
+    }
+    return n + Flush(pass, out + n);
+}
+
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
+    if (pass.punctuation) return PunctuationPass(pass, t, out);
     const int byte = ByteBehind(pass, t, pass.count > 0);
     pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
@@ -90,6 +130,7 @@ void StartReading(ReadingState& state, int reading) {
         state.passes[p].view = r.view;
         state.passes[p].encoding = r.scheme ? CodePage::Cp1251 : r.encoding;
         state.passes[p].scheme = r.scheme;
+        state.passes[p].punctuation = r.punctuation;
     }
 }
 
@@ -109,6 +150,20 @@ std::size_t FinishReading(ReadingState& state, Token* out) {
     std::size_t written = 0;
     for (std::size_t k = 0; k < n; ++k) written += Pass(state.passes[1], first[k], out + written);
     return written + Flush(state.passes[1], out + written);
+}
+
+Punctuation PunctuationFound(int reading, const Token* text, std::size_t count) {
+    ReadingState state;
+    StartReading(state, reading);
+    Token out[PASS_OUTPUT_MAX];
+    Punctuation found;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t before = state.passes[0].sequences;
+        ReadToken(state, text[i], out);
+        if (state.passes[0].sequences > before) found.shown += Utf8SequenceLength(state.passes[0].bytes[0]);
+    }
+    found.sequences = state.passes[0].sequences;
+    return found;
 }
 
 }  // namespace cyr

@@ -15,6 +15,7 @@ struct ReadingPass {
     CodePage view;
     CodePage encoding;
     int scheme;                 // 1..17 for the schemes, else 0
+    bool punctuation;           // only whole sequences of punctuation are read
     unsigned char bytes[4];     // a UTF-8 sequence begun
     Token shown[4];             // the tokens it was recovered from
     std::uint8_t count = 0, need = 0;
@@ -45,5 +46,13 @@ std::size_t ReadToken(ReadingState& state, Token t, Token* out);
 
 // At the end of the text: what is held back.
 std::size_t FinishReading(ReadingState& state, Token* out);
+
+// The sequences of punctuation a punctuation reading finds in a text, and the
+// characters they take.
+struct Punctuation {
+    std::uint32_t sequences = 0;
+    std::size_t shown = 0;
+};
+Punctuation PunctuationFound(int reading, const Token* text, std::size_t count);
 
 }  // namespace cyr

@@ -21,6 +21,11 @@ constexpr std::int32_t READING_LEAD = REQUIRED_LEAD;
 // A UTF-8 reading may find at most one sequence in this many broken (a byte
 // lost on the way, shown as a question mark).
 constexpr std::uint32_t BROKEN_SHARE = 16;
+// A whole text of at most this many letters above U+007F (a file name, a
+// word) has too few to read better than random letters; its reading is taken
+// where no other reading reads at all and it makes a Cyrillic letter of every
+// one of them.
+constexpr std::uint32_t SHORT_TEXT_LETTERS = 16;
 
 constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
 constexpr bool IsLatinLetter(Token t) {
@@ -213,6 +218,7 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
     for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
         // Where the schemes apply, those completing one are weighed only in its place.
         if (READINGS[r].completes && schemesApply) continue;
+        if (READINGS[r].punctuation) continue;  // not a reading of Russian letters: weighed by the decision alone
         outputs[r].reset(new unsigned char[room]);
         ReadingScore& score = t.readings[r];
         ScoreReading(r, stretch, outputs[r].get(), lengths[r], score);
@@ -239,8 +245,13 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
                         : NO_SCORE;
     const std::int32_t rivalScore = rival >= 0 ? WithoutWords(t.readings[rival].rank) : NO_SCORE;
     const std::int32_t other = schemeScore > rivalScore ? schemeScore : rivalScore;
-    // Better than random letters, or further ahead of every other reading than it falls short.
-    const bool russian = t.readings[best].rank.score > 0 || (other != NO_SCORE && 2 * base - other > 0);
+    std::uint32_t high = 0;
+    for (std::size_t i = 0; i < stretch.count; ++i) high += stretch.tokens[i] >= 0x80;
+    const bool shortAlone = other == NO_SCORE && stretch.whole && high <= SHORT_TEXT_LETTERS &&
+                            t.readings[best].cyrillic == high && t.readings[best].mixedWords == 0;
+    // Better than random letters, or further ahead of every other reading than
+    // it falls short, or a short text that only this reading reads.
+    const bool russian = t.readings[best].rank.score > 0 || (other != NO_SCORE && 2 * base - other > 0) || shortAlone;
     const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
     const bool beatsSchemes = result.refusal != Refusal::None || base - schemeScore >= needed;
     const bool leadsReadings = rival < 0 || base - rivalScore >= READING_LEAD;

@@ -44,6 +44,9 @@ constexpr auto RU_KOI8R_AS_CP1251 = Cp1251("KOI8-R, показанный как 
 constexpr auto RU_CP866_AS_CP1251 = Cp1251("CP866, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_MAC_AS_CP1251 = Cp1251("MacCyrillic, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_CP1251_AS_KOI8R = Cp1251("Windows-1251, показанный как KOI8-R, со всеми знаками");
+constexpr auto RU_PUNCTUATION_AS_CP1251 = Cp1251("знаки препинания в UTF-8, показанные как Windows-1251");
+constexpr auto RU_PUNCTUATION_AS_CP1252 = Cp1251("знаки препинания в UTF-8, показанные как Windows-1252");
+constexpr auto RU_PUNCTUATION_AS_LATIN1 = Cp1251("знаки препинания в UTF-8, показанные как ISO-8859-1");
 
 }  // namespace
 
@@ -89,6 +92,15 @@ const Reading READINGS[READING_COUNT] = {
     {"cp866-as-cp1251", 0, 7, CP::Cp1251, CP::Cp866, 1, "CP866 shown as Windows-1251, every character", RU_CP866_AS_CP1251.c_str()},
     {"maccyrillic-as-cp1251", 0, 14, CP::Cp1251, CP::MacCyrillic, 1, "MacCyrillic shown as Windows-1251, every character", RU_MAC_AS_CP1251.c_str()},
     {"cp1251-as-koi8r", 0, 1, CP::Koi8r, CP::Cp1251, 1, "Windows-1251 shown as KOI8-R, every character", RU_CP1251_AS_KOI8R.c_str()},
+    // Quotes, dashes and symbols of UTF-8 shown through a code page in a text
+    // that is otherwise right, in any language (вЂ™ and â€™ for ’): only the
+    // sequences that no correct text holds are read, the rest stays as it is.
+    {"utf8-punctuation-as-cp1251", 0, 0, CP::Cp1251, CP::Utf8, 1, "UTF-8 punctuation shown as Windows-1251",
+     RU_PUNCTUATION_AS_CP1251.c_str(), true},
+    {"utf8-punctuation-as-cp1252", 0, 0, CP::Cp1252, CP::Utf8, 1, "UTF-8 punctuation shown as Windows-1252",
+     RU_PUNCTUATION_AS_CP1252.c_str(), true},
+    {"utf8-punctuation-as-latin1", 0, 0, CP::Latin1, CP::Utf8, 1, "UTF-8 punctuation shown as ISO-8859-1",
+     RU_PUNCTUATION_AS_LATIN1.c_str(), true},
 };
 
 int FindReading(std::string_view nameOrNumber) {

@@ -22,10 +22,11 @@ struct Reading {
     std::uint8_t passes;       // 2: shown so, saved as it was shown, and shown so again
     const char* description;   // short English
     const char* descriptionRu; // Windows-1251
+    bool punctuation = false;  // only whole sequences of punctuation are read; every other character stays
 };
 
 // Readings 0..16 are schemes 1..17 in their order; the rest follow.
-inline constexpr int READING_COUNT = 34;
+inline constexpr int READING_COUNT = 37;
 extern const Reading READINGS[READING_COUNT];
 
 // The reading of scheme 1..17.

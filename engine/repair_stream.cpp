@@ -33,7 +33,8 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     const int reading = outcome.reading < 0 ? READING_UNCHANGED : outcome.reading;
     StartReading(s.reading, reading);
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
-    s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8;
+    s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8 &&
+                  !s.reading.passes[0].punctuation;
     if (!s.lookUp) return;
     for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) {
         Token read[PASS_OUTPUT_MAX];

@@ -27,6 +27,7 @@ enum class DecisionStep : std::uint8_t {
     RankingDecides,    // the ordered search refused; the ranking found a reading
     Refused,
     MethodAlone,       // --method named one detector
+    PunctuationOnly,   // the text was kept or refused, but UTF-8 punctuation shown through a code page in it is read
 };
 
 struct RepairTrace {

@@ -2,7 +2,8 @@
 
 The language model is trained on one package and the accuracy benchmark reads
 others, so that what is measured was never seen in training. Nothing of these
-texts is kept in the repository.
+texts is kept in the repository: the accuracy floor test cuts its samples from
+them at build time.
 """
 
 import gzip

@@ -26,6 +26,7 @@ const char* StepName(DecisionStep step) {
         case DecisionStep::RankingDecides: return "ranking-decides";
         case DecisionStep::Refused: return "refused";
         case DecisionStep::MethodAlone: return "method-alone";
+        case DecisionStep::PunctuationOnly: return "punctuation-only";
     }
     return "";
 }

@@ -10,6 +10,7 @@ import email.charset
 import email.header
 import email.quoprimime
 import quopri
+import re
 
 # Text written in a code page without typographic punctuation has the plain
 # forms instead.
@@ -108,6 +109,53 @@ def quoted_printable(charset):
 
 MIME_NAMES = {"koi8_r": "koi8-r", "cp1251": "windows-1251"}
 
+# Plain quotes, dashes and dots as a word processor sets them.
+TYPESET = ((re.compile(r"(\w)'(\w)"), "\\1’\\2"), (re.compile(r'"([^"]*)"'), "“\\1”"),
+           (re.compile(r" - "), " — "), (re.compile(r"\.\.\."), "…"))
+
+
+def typeset(text):
+    """A text with its quotes, dashes and dots typeset; None where it has none."""
+    for pattern, replacement in TYPESET:
+        text = pattern.sub(replacement, text)
+    return text if any(c in "’“”—…" for c in text) else None
+
+
+# The punctuation whose UTF-8 a view shows as a sequence no correct text
+# holds: after Windows-1251's В (a Russian word) only a few signs are certain.
+GENERAL_PUNCTUATION = set(map(chr, [*range(0x2010, 0x2028), *range(0x2030, 0x203B), 0x20AC, 0x2116, 0x2122]))
+PUNCTUATION_SHOWN = {"cp1251": GENERAL_PUNCTUATION | set("©®°±"),
+                     "cp1252": GENERAL_PUNCTUATION | set(map(chr, range(0xA0, 0xC0)))}
+
+
+def punctuation_shown(view, typeset_first=False):
+    """UTF-8 punctuation shown through a view in a text otherwise right."""
+    def garble(text):
+        if typeset_first:
+            text = typeset(text)
+        if text is None or not any(c in PUNCTUATION_SHOWN[view] for c in text):
+            return None
+        return "".join(shown(c.encode("utf-8"), VIEWS[view]) if c in PUNCTUATION_SHOWN[view] else c
+                       for c in text), text
+    return garble
+
+
+def file_name(encoding, view, extension):
+    """A file name of the first two Russian words of three letters or more of
+    a text (a name of one- and two-letter words, «и у.txt», is too little to
+    tell), written in an 8-bit code page and shown through another (an
+    archive, a Western system)."""
+    def garble(text):
+        words = [w for w in CYRILLIC_WORD.findall(text) if len(w) >= 3][:2]
+        if not words:
+            return None
+        name = " ".join(words) + extension
+        return name.encode(encoding).decode(view), name
+    return garble
+
+
+CYRILLIC_WORD = re.compile("[а-яёА-ЯЁ]+")
+
 
 # Each kind by the reading that undoes it, or by what the user pastes.
 KINDS = {
@@ -130,4 +178,12 @@ KINDS = {
     "Subject, KOI8-R declared windows-1251": encoded_words("koi8_r", "B", declared="windows-1251"),
     "Subject, Windows-1251 declared koi8-r": encoded_words("cp1251", "Q", declared="koi8-r"),
     "KOI8-R quoted-printable body": quoted_printable("koi8_r"),
+    "Russian, UTF-8 punctuation shown as Windows-1251": punctuation_shown("cp1251"),
+    "English, UTF-8 punctuation shown as Windows-1251": punctuation_shown("cp1251", typeset_first=True),
+    "English, UTF-8 punctuation shown as Windows-1252": punctuation_shown("cp1252", typeset_first=True),
+    "Russian file name, CP866 shown as CP437": file_name("cp866", "cp437", ".txt"),
+    "Russian file name, Windows-1251 shown as Windows-1252": file_name("cp1251", "cp1252", ".doc"),
 }
+# Kinds made from another text than the Russian corpus: its Debian package.
+SOURCES = {"English, UTF-8 punctuation shown as Windows-1251": "debian-reference-en",
+           "English, UTF-8 punctuation shown as Windows-1252": "debian-reference-en"}

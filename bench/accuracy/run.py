@@ -259,6 +259,7 @@ NEGATIVES = (
     ("French", "debian-reference-fr", lambda t, _: t),
     ("French with « » and no-break spaces", "debian-reference-fr",
      lambda t, _: french_spacing(t) if "\u00a0" in french_spacing(t) else None),
+    ("English with typeset quotes and dashes", "debian-reference-en", lambda t, _: kinds.typeset(t)),
 )
 
 
@@ -292,7 +293,11 @@ def decision_samples(package, per_cell, seed, scheme_samples):
     for length in LENGTHS:
         pool = windows(package, length)
         for number, (kind, garble) in enumerate(kinds.KINDS.items()):
-            for pair in take(pool, per_cell, seed * 1000 + number * 100 + length, garble):
+            source = kinds.SOURCES.get(kind)
+            if source is not None and (source, length) not in foreign:
+                foreign[source, length] = windows(source, length, LATIN_WORD)
+            kind_pool = pool if source is None else foreign[source, length]
+            for pair in take(kind_pool, per_cell, seed * 1000 + number * 100 + length, garble):
                 samples.append((kind, length, *pair))
         for number, (kind, source, keep) in enumerate(NEGATIVES):
             if source is not None and (source, length) not in foreign:

@@ -234,6 +234,8 @@ CHARSET_CASES = [
 ]
 
 # The default decision with the readings beyond the seventeen schemes.
+PUNCTUATED = "Ukrsotsbank’s “B-“ Rating — ok\n"
+PUNCTUATION_AS_CP1251 = PUNCTUATED.encode("utf-8").decode("cp1251").encode()
 UTF8_AS_CP1251 = SENTENCE.encode().decode("cp1251").encode()  # what a UTF-8 letter looks like shown as Windows-1251
 READING_CASES = [
     ("UTF-8 shown as Windows-1251, repaired by default", [], UTF8_AS_CP1251, 0, SENTENCE.encode(), b""),
@@ -249,6 +251,19 @@ READING_CASES = [
     ("--explain shows the readings and the rule that decided", ["-e"], UTF8_AS_CP1251, 0, SENTENCE.encode(),
      contains("reading utf8-as-cp1251 (UTF-8 shown as Windows-1251): score ", "decision: ",
               "result: reading utf8-as-cp1251, UTF-8 shown as Windows-1251\n")),
+    ("UTF-8 punctuation shown as Windows-1251 in English, repaired alone", [], PUNCTUATION_AS_CP1251, 0,
+     PUNCTUATED.encode(), b""),
+    ("--detect names the punctuation reading", ["-d"], PUNCTUATION_AS_CP1251, 0,
+     b"utf8-punctuation-as-cp1251\tUTF-8 punctuation shown as Windows-1251\n", b""),
+    ("--scheme takes the punctuation reading's name", ["-s", "utf8-punctuation-as-cp1252"],
+     PUNCTUATED.encode("utf-8").decode("cp1252").encode(), 0, PUNCTUATED.encode(), b""),
+    ("--explain counts the sequences of punctuation", ["-e"], PUNCTUATION_AS_CP1251, 0, PUNCTUATED.encode(),
+     contains("reading utf8-punctuation-as-cp1251 (UTF-8 punctuation shown as Windows-1251): 4 sequences of punctuation",
+              "result: reading utf8-punctuation-as-cp1251")),
+    ("a Serbian word that looks like punctuation shown as Windows-1251 stays", [], "ПоздравЂаво\n".encode(), 0,
+     "ПоздравЂаво\n".encode(), b""),
+    ("a CP866 file name shown as CP437", [], "ваз .txt\n".encode("cp866").decode("cp437").encode(), 0,
+     "ваз .txt\n".encode(), b""),
 ]
 
 # A character that is not plain ASCII ("=", or one Windows-1251 lacks) far

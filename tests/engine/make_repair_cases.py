@@ -57,6 +57,42 @@ MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше П�
 KINDS.append(("maccyrillic-as-cp1251", lambda t: shown(MAC_LETTER.encode("mac_cyrillic"), "cp1251")))
 
 
+# Short texts, a file name or a name, that only one reading reads; what is
+# plainly Latin (the Z of a name typed so) stays.
+SHORT = [
+    ("cp866-as-cp437", "ваз .txt", "cp866", "cp437"),
+    ("cp866-as-cp437", "Договор.pdf", "cp866", "cp437"),
+    ("cp866-as-cp437", "Отчёт.doc", "cp866", "cp437"),
+    ("cp1251-as-cp1252", "Zемфира", "cp1251", "cp1252"),
+    ("cp1251-as-cp1252", "Марина", "cp1251", "cp1252"),
+]
+
+# Punctuation that UTF-8 shown through a code page makes into a sequence no
+# correct text holds. After Windows-1251's В (a Russian word) only a few signs
+# are certain; after Windows-1252's Â every sign of Latin-1 is.
+GENERAL_PUNCTUATION = set(map(chr, [*range(0x2010, 0x2028), *range(0x2030, 0x203B), 0x20AC, 0x2116, 0x2122]))
+PUNCTUATION_SHOWN = {
+    "cp1251": GENERAL_PUNCTUATION | set("©®°±"),
+    "cp1252": GENERAL_PUNCTUATION | set(map(chr, range(0xA0, 0xC0))),
+    "latin_1": GENERAL_PUNCTUATION | set(map(chr, range(0xA0, 0xC0))),
+}
+PUNCTUATED = [
+    ("cp1251", "Ukrsotsbank’s “B-“ Rating"),
+    ("cp1251", "It’s a “test” — really… • done – ok"),
+    ("cp1251", "Привет — мир, №5, «ёлка» и © 2024…"),
+    ("cp1252", "It’s a “test” — really…"),
+    ("cp1252", "© 2024 Acme™ ‘quoted’ — 10 €, 5 %\u00a0off"),
+    ("cp1252", "Привет — мир!"),
+    ("latin_1", "Don’t — “stop”"),
+]
+READING_OF_VIEW = {"cp1251": "utf8-punctuation-as-cp1251", "cp1252": "utf8-punctuation-as-cp1252",
+                   "latin_1": "utf8-punctuation-as-latin1"}
+
+
+def punctuation_shown(text, codec):
+    return "".join(shown(c.encode("utf-8"), codec) if c in PUNCTUATION_SHOWN[codec] else c for c in text)
+
+
 def encoded_word(text, charset, b):
     data = text.encode(charset)
     if b:
@@ -107,6 +143,16 @@ CORRECT = [
     "Meeting at 10:00 — see the attached file «report.pdf» for details.",
     "Привет, John! The server is ready — сервер готов.",
     "Ребята, всё готово 👍 — отправляю отчёт.",
+    # Letters of Serbian and Ukrainian that look like a sequence of punctuation.
+    "ПоздравЂаво",
+    "ВІКІ",
+    "В «Правде» В. Иванов",
+    # Short Western words that a reading through a Western view would make Cyrillic.
+    "café",
+    "Größe",
+    "Noël à Paris",
+    "Ça été",
+    "Ñandú",
 ]
 
 
@@ -131,6 +177,15 @@ def main():
                     continue
                 letter = MAC_LETTER
             out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter)), c_string(letter)))
+    for name, text, encoding, view in SHORT:
+        out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(text.encode(encoding).decode(view)), c_string(text)))
+    for codec, text in PUNCTUATED:
+        out.append("    {%s, %s, %s},\n" % (c_string(READING_OF_VIEW[codec]), c_string(punctuation_shown(text, codec)),
+                                          c_string(text)))
+    # Russian shown whole as Windows-1251 is repaired whole, its punctuation with it.
+    whole = "Привет — мир, это письмо с документами…"
+    out.append("    {%s, %s, %s},\n" % (c_string("utf8-as-cp1251"), c_string(shown(whole.encode("utf-8"), "cp1251")),
+                                      c_string(whole)))
     out.append("};\n\nstruct Transferred {\n    const char* name;\n    const char* seen;\n    const char* original;\n};\n\n"
                "inline constexpr Transferred TRANSFERRED[] = {\n")
     for name, original, seen in TRANSFERS:

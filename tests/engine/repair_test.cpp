@@ -190,6 +190,26 @@ TEST(Repair, APlainStartOfAnyLengthDoesNotChangeTheDecision) {
     EXPECT_EQ(behind.reading, alone.reading);
 }
 
+TEST(Repair, PunctuationIsReadWhereverItStandsAndWhereItsLostByteIsMarked) {
+    struct Case {
+        std::string seen, repaired;
+    };
+    const std::string english(3 * 2048, 'a');
+    const Case cases[] = {
+        // Far behind the first character above U+007F, in the same window.
+        {"\u00e9t\u00e9 " + english + " it\u0432\u0402\u2122s", "\u00e9t\u00e9 " + english + " it\u2019s"},
+        // The third byte of ‘ (0x98), which Windows-1251 lacks, lost as U+FFFD or a question mark.
+        {"\u0432\u0402\ufffdquoted\u0432\u0402\u2122", "\u2018quoted\u2019"},
+        {"\u0432\u0402?quoted\u0432\u0402\u2122", "\u2018quoted\u2019"},
+    };
+    for (const Case& c : cases) {
+        const RepairOutcome outcome = Decide(c.seen);
+        ASSERT_EQ(outcome.refusal, Refusal::None) << c.seen.substr(0, 40);
+        EXPECT_STREQ(cyr::READINGS[outcome.reading].name, "utf8-punctuation-as-cp1251");
+        EXPECT_EQ(Repaired(outcome, c.seen), c.repaired);
+    }
+}
+
 TEST(Repair, ReadingsAreFoundByNumberOrName) {
     EXPECT_EQ(cyr::FindReading("3"), cyr::ReadingOfScheme(3));
     EXPECT_STREQ(cyr::READINGS[cyr::FindReading("utf8-as-cp1251")].name, "utf8-as-cp1251");

@@ -220,6 +220,10 @@ REPAIR = {
     "german.txt": utf8("Größenänderung der Ebene über das Menü „Bild“ – schön."),
     "invalid-utf8.txt": utf8("текст") + b"\xe0" + shown(HELP_LINE, "utf-8", "cp1251"),
     "cp1251-bytes.txt": cp1251(LETTER),
+    "punctuation-as-cp1251.txt": utf8("Ukrsotsbank") + shown("’s “B-“ Rating — ok…", "utf-8", "cp1251"),
+    "punctuation-as-cp1252.txt": utf8("It") + shown("’s “fine” — © 2024", "utf-8", "cp1252"),
+    "serbian-and-ukrainian.txt": utf8("ПоздравЂаво ВІКІ"),
+    "cp866-file-name-as-cp437.txt": shown("ваз .txt", "cp866", "cp437"),
 }
 
 

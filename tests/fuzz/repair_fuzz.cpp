@@ -76,6 +76,19 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
     if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
 }
 
+// A reading given by name, as the command's --scheme gives it: the same
+// rules as a decided one.
+void CheckGivenReading(const Bytes& in, fuzz::InputRandom& random) {
+    const cyr::RepairOutcome outcome{cyr::Refusal::None, static_cast<int>(random.Below(cyr::READING_COUNT)),
+                                     cyr::TRANSFER_HIGH_ESCAPES};
+    const auto room = std::make_unique<unsigned char[]>(cyr::RepairRoom(in.size()));
+    const std::size_t length = cyr::RepairText(outcome, in.data(), in.size(), room.get());
+    FUZZ_CHECK(length <= cyr::RepairRoom(in.size()));
+    const Bytes whole(room.get(), room.get() + length);
+    FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
+    if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+}
+
 void CheckDecodeBuffer(const std::uint8_t* data, std::size_t size, fuzz::InputRandom& random) {
     Bytes buffer(data, data + (size < cyr::TEXT_CAPACITY ? size : cyr::TEXT_CAPACITY));
     buffer.push_back(0);
@@ -101,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes in(data, data + size);
     for (const cyr::Method method : {cyr::Method::Decision, cyr::Method::Ordered, cyr::Method::Ranked})
         CheckDecision(in, method, random);
+    CheckGivenReading(in, random);
     CheckDecodeBuffer(data, size, random);
     return 0;
 }
