@@ -23,6 +23,7 @@ struct Options {
     bool detect = false;
     bool explain = false;
     bool mail = false;               // the input is a mail message or mailbox, whatever its header block
+    bool text = false;               // a message's readable text, not the message
     bool inPlace = false;
     const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
     const char* afterBareInPlace = nullptr;  // the operand right after an --in-place without a suffix

@@ -10,6 +10,7 @@
 #include "escapes.h"
 #include "explain.h"
 #include "message_repair.h"
+#include "message_text.h"
 #include "repair.h"
 #include "repair_trace.h"
 #include "recode.h"
@@ -178,6 +179,24 @@ void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name
     if (choice.fellBack) std::fputs("cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n", stderr);
 }
 
+// A message as a person reads it: the fields shown, a blank line, each text,
+// and a line for each attachment; the messages of a mailbox one after another.
+std::string ReadableText(const std::vector<ReadableMessage>& messages) {
+    std::string out;
+    for (const ReadableMessage& m : messages) {
+        if (!out.empty()) out += "\n";
+        for (const ReadableMessage::Field& f : m.fields) out += f.name + ": " + f.text + "\n";
+        for (const std::string& text : m.texts) {
+            out += "\n" + text;
+            if (!text.empty() && text.back() != '\n') out += "\n";
+        }
+        for (const ReadableMessage::Attachment& a : m.attachments)
+            out += "\n[attachment: " + (a.name.empty() ? std::string("(no name)") : a.name) + ", " + a.type + ", " +
+                   std::to_string(a.size) + " bytes]\n";
+    }
+    return out;
+}
+
 // A mail message or mailbox is repaired whole, part by part, and written as
 // a message: its bytes as they are but where a part's text was repaired.
 bool RepairedAsMail(Source& in, const Options& options, Destination& destination) {
@@ -189,7 +208,8 @@ bool RepairedAsMail(Source& in, const Options& options, Destination& destination
         return false;
     }
     while ((got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
-    const std::string repaired = RepairMessage(mail, options.method);
+    const std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
+                                              : RepairMessage(mail, options.method);
     Output& output = destination.Open();
     output.Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
     output.Flush();

@@ -31,14 +31,6 @@ bool IsStructure(std::string_view name) {
     return false;
 }
 
-// A piece of a field's value: plain text, or what a run of encoded-words (or
-// of 8-bit bytes) stands for.
-struct Segment {
-    std::string_view raw;
-    std::string text;  // UTF-8
-    bool encoded;      // a run of encoded-words or raw 8-bit bytes
-};
-
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // An encoded-word at `at`: its length, and the text its bytes stand for in its charset.
@@ -73,7 +65,7 @@ std::vector<Segment> Segments(std::string_view v) {
     std::vector<Segment> out;
     std::size_t plainBegin = 0, i = 0;
     auto plainUpTo = [&](std::size_t end) {
-        if (end > plainBegin) out.push_back({v.substr(plainBegin, end - plainBegin), std::string(v.substr(plainBegin, end - plainBegin)), false});
+        if (end > plainBegin) out.push_back({std::string(v.substr(plainBegin, end - plainBegin)), std::string(v.substr(plainBegin, end - plainBegin)), false});
     };
     while (i < v.size()) {
         std::string text;
@@ -93,7 +85,7 @@ std::vector<Segment> Segments(std::string_view v) {
                 runText += more;
                 i = gap + m;
             }
-            out.push_back({v.substr(runBegin, i - runBegin), runText, true});
+            out.push_back({std::string(v.substr(runBegin, i - runBegin)), runText, true});
             plainBegin = i;
             continue;
         }
@@ -101,7 +93,7 @@ std::vector<Segment> Segments(std::string_view v) {
             plainUpTo(i);
             const std::size_t runBegin = i;
             while (i < v.size() && (static_cast<unsigned char>(v[i]) >= 0x80 || v[i] == ' ')) ++i;
-            out.push_back({v.substr(runBegin, i - runBegin), ToUtf8(v.substr(runBegin, i - runBegin), CodePage::Utf8), true});
+            out.push_back({std::string(v.substr(runBegin, i - runBegin)), ToUtf8(v.substr(runBegin, i - runBegin), CodePage::Utf8), true});
             plainBegin = i;
             continue;
         }
@@ -111,6 +103,35 @@ std::vector<Segment> Segments(std::string_view v) {
     return out;
 }
 
+}  // namespace
+
+FieldText ReadField(std::string_view value, Method method) {
+    FieldText f;
+    f.segments = Segments(value);
+    for (const Segment& s : f.segments) {
+        f.text += s.text;
+        f.encoded = f.encoded || s.encoded;
+    }
+    if (!f.encoded) return f;
+    f.outcome = DecideText(reinterpret_cast<const unsigned char*>(f.text.data()), f.text.size(), true, method);
+    if (!ChangesLetters(f.outcome)) return f;
+    std::string repaired;
+    for (Segment& s : f.segments) {
+        if (!s.encoded) {
+            repaired += s.text;
+            continue;
+        }
+        const std::string text = Repaired(f.outcome, s.text);
+        f.changed = f.changed || text != s.text;
+        s.text = text;
+        repaired += text;
+    }
+    f.text = repaired;
+    return f;
+}
+
+namespace {
+
 // The field as it should be written: itself, or with the runs whose text a
 // reading repairs as UTF-8 encoded-words.
 std::string RepairField(std::string_view message, const HeaderField& f, std::string_view lineEnd, Method method,
@@ -118,41 +139,48 @@ std::string RepairField(std::string_view message, const HeaderField& f, std::str
     const std::string_view raw = message.substr(f.begin, f.end - f.begin);
     const std::string_view name = FieldName(message, f);
     if (IsStructure(name)) return std::string(raw);
-    const std::string value = FieldValue(message, f);
-    const std::vector<Segment> segments = Segments(value);
-    std::string decoded;
-    bool anyEncoded = false;
-    for (const Segment& s : segments) {
-        decoded += s.text;
-        anyEncoded = anyEncoded || s.encoded;
-    }
-    if (!anyEncoded) return std::string(raw);
-    ++report.fields;
-    const RepairOutcome outcome = DecideText(reinterpret_cast<const unsigned char*>(decoded.data()), decoded.size(),
-                                             true, method);
-    if (!ChangesLetters(outcome)) return std::string(raw);
-    std::string out = std::string(name) + ":";
-    bool changed = false;
-    const std::string fold = std::string(lineEnd) + " ";
-    for (const Segment& s : segments) {
-        if (!s.encoded) {
-            out += s.raw;
-            continue;
-        }
-        const std::string text = Repaired(outcome, s.text);
-        changed = changed || text != s.text;
-        out += EncodedWordsOf(text, fold);
-    }
-    if (!changed) return std::string(raw);
+    const FieldText field = ReadField(FieldValue(message, f), method);
+    report.fields += field.encoded;
+    if (!field.changed) return std::string(raw);
     ++report.repairedFields;
+    std::string out = std::string(name) + ":";
+    const std::string fold = std::string(lineEnd) + " ";
+    for (const Segment& s : field.segments) out += s.encoded ? EncodedWordsOf(s.text, fold) : s.raw;
     return out + std::string(lineEnd);
 }
 
 // ---- bodies ----
 
+}  // namespace
+
+BodyText ReadBody(std::string_view message, const Entity& e, Method method) {
+    const std::string_view raw = message.substr(e.bodyBegin, e.end - e.bodyBegin);
+    const Bytes bytes = e.encoding == "base64"             ? DecodeBase64(raw)
+                        : e.encoding == "quoted-printable" ? DecodeQuotedPrintable(raw)
+                                                           : Bytes(raw);
+    // The declared charset is evidence, not truth: the plan finds what the
+    // text read so really is. Undeclared, unknown and us-ascii: UTF-8 where
+    // it is, else Windows-1251 bytes.
+    CodePage page = CodePage::Utf8;
+    if (!CharsetPage(e.charset, page) || e.charset == "us-ascii") page = CodePage::Utf8;
+    BodyText b;
+    b.text = ToUtf8(bytes, page);
+    const auto* data = reinterpret_cast<const unsigned char*>(b.text.data());
+    b.plan = PlanText(data, b.text.size(), method);
+    b.repaired.resize(RepairRoom(b.text.size()));
+    b.repaired.resize(RepairByPlan(b.plan, data, b.text.size(), reinterpret_cast<unsigned char*>(b.repaired.data())));
+    return b;
+}
+
+namespace {
+
+}  // namespace
+
 bool IsTextPart(const Entity& e) {
     return !e.attachment && (e.type.empty() || e.type.rfind("text/", 0) == 0) && e.children.empty();
 }
+
+namespace {
 
 struct BodyRepair {
     bool changed = false;
@@ -163,23 +191,12 @@ struct BodyRepair {
 BodyRepair RepairBody(std::string_view message, const Entity& e, Method method, Report& report) {
     ++report.textParts;
     const std::string_view raw = message.substr(e.bodyBegin, e.end - e.bodyBegin);
-    const Bytes bytes = e.encoding == "base64"             ? DecodeBase64(raw)
-                        : e.encoding == "quoted-printable" ? DecodeQuotedPrintable(raw)
-                                                           : Bytes(raw);
-    // The declared charset is evidence, not truth: the plan finds what the
-    // text read so really is.
-    // Undeclared, unknown and us-ascii: UTF-8 where it is, else Windows-1251 bytes.
-    CodePage page = CodePage::Utf8;
-    if (!CharsetPage(e.charset, page) || e.charset == "us-ascii") page = CodePage::Utf8;
-    const std::string text = ToUtf8(bytes, page);
-    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    const Plan plan = PlanText(data, text.size(), method);
-    for (const PlanPart& p : plan) report.refusedParts += p.outcome.refusal != Refusal::None;
-    std::string repaired(RepairRoom(text.size()), '\0');
-    repaired.resize(RepairByPlan(plan, data, text.size(), reinterpret_cast<unsigned char*>(repaired.data())));
+    const BodyText body = ReadBody(message, e, method);
+    for (const PlanPart& p : body.plan) report.refusedParts += p.outcome.refusal != Refusal::None;
+    const std::string& repaired = body.repaired;
     BodyRepair r;
     // Text that needs nothing keeps its bytes, whatever its charset.
-    if (repaired == text) return r;
+    if (repaired == body.text) return r;
     ++report.repairedParts;
     r.changed = true;
     if (e.encoding == "base64") {

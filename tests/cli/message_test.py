@@ -175,7 +175,21 @@ def main():
     if found:
         failures += 1
         print("FAIL a mailbox of three messages:\n  " + "\n  ".join(found))
-    total = len(CASES) + 1
+    # --text: what a person reads, the attachments by name, HTML without its tags.
+    nested = CASES[6][1]
+    only_html = message(text_part(html(OTHER), "cp1251", "base64", "html", declared="koi8-r"))
+    for name, data, wanted, unwanted in (
+            ("--text of a nested message", nested,
+             [f"Subject: {SUBJECT}\n", BODY.split("\n")[0], OTHER.strip(), "[attachment: data.bin, application/octet-stream, 1024 bytes]"],
+             ["<html>", "Content-Type"]),
+            ("--text of an HTML part", only_html, [OTHER.strip()], ["<p>", "<br>"])):
+        result = run(data, ["--text"])
+        out = result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+        missing = [w for w in wanted if w not in out] + [f"has {u}" for u in unwanted if u in out]
+        if result.returncode != 0 or missing:
+            failures += 1
+            print(f"FAIL {name}: status {result.returncode}, missing {missing}\n{out[:400]}")
+    total = len(CASES) + 3
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 
