@@ -280,3 +280,25 @@ bool Completes(int reading, int scheme, const Stretch& text) {
 }
 
 }  // namespace cyr
+
+namespace cyr {
+
+bool ReadsAsRussian(int reading, const Stretch& stretch) {
+    ReadingState state;
+    StartReading(state, reading);
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[PASS_OUTPUT_MAX * stretch.count + PASS_OUTPUT_MAX + 1]);
+    std::size_t length = 0;
+    Token out[PASS_OUTPUT_MAX];
+    for (std::size_t i = 0; i < stretch.count; ++i) {
+        const std::size_t n = ReadToken(state, stretch.tokens[i], out);
+        for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+    }
+    const std::size_t n = FinishReading(state, out);
+    for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+    if (stretch.whole) buffer[length++] = 0;
+    SchemeRank rank;
+    return ScoreOutput(buffer.get(), length, reading == READING_UNCHANGED, rank) && rank.score > 0 &&
+           LettersLikeRussian(rank);
+}
+
+}  // namespace cyr

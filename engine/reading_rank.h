@@ -59,4 +59,8 @@ bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t leng
 // have no letter).
 bool Completes(int reading, int scheme, const Stretch& stretch);
 
+// Whether a reading's repair of the stretch reads as Russian: scored as the
+// ranking scores, better than random letters and no letter too costly.
+bool ReadsAsRussian(int reading, const Stretch& stretch);
+
 }  // namespace cyr

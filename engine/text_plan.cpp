@@ -1,9 +1,12 @@
 #include "text_plan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "reading_rank.h"
 #include "text_blocks.h"
+#include "transfer.h"
 
 namespace cyr {
 
@@ -23,12 +26,47 @@ struct TextPlanner::State {
     std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
     Plan parts;
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
+    std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
     std::uint32_t blockHigh = 0;  // characters above U+007F in the block under way
 };
 
 namespace {
 
 using State = TextPlanner::State;
+
+// A scheme and the reading that completes it give the same letters: one part,
+// read by the completion.
+bool Completing(int a, int b) { return a >= 0 && b >= 0 && READINGS[a].completes && READINGS[a].completes == READINGS[b].scheme; }
+
+bool SameOutcome(const RepairOutcome& a, const RepairOutcome& b) {
+    return a.refusal == b.refusal && a.transfer == b.transfer &&
+           (a.reading == b.reading || Completing(a.reading, b.reading) || Completing(b.reading, a.reading));
+}
+
+// A block read as an earlier block of the letter was, where that reading reads
+// it as Russian: a letter's parts seldom come in more than a few mix-ups, and
+// trying a known one costs a small part of a decision.
+constexpr std::size_t KNOWN_MAX = 4;
+
+RepairOutcome Known(State& s, DecisionWindow& w) {
+    const bool atEnd = !w.Full();
+    for (const RepairOutcome& k : s.known) {
+        if (k.refusal != Refusal::None) continue;
+        std::vector<Token> text;
+        text.reserve(w.count + TRANSFER_OUTPUT_MAX);
+        TransferState transfer;
+        StartTransfer(transfer, k.transfer);
+        Token moved[TRANSFER_OUTPUT_MAX];
+        for (std::size_t i = 0; i < w.count; ++i) {
+            const std::size_t n = TransferToken(transfer, w.tokens[i], moved);
+            text.insert(text.end(), moved, moved + n);
+        }
+        const std::size_t n = FinishTransfer(transfer, moved);
+        text.insert(text.end(), moved, moved + n);
+        if (ReadsAsRussian(k.reading, StretchOf(text.data(), text.size(), atEnd))) return k;
+    }
+    return Decide(w, atEnd, s.method);
+}
 
 void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) s.blockHigh += utf8[i] >= 0xC0;  // a character's first byte
@@ -58,7 +96,10 @@ void EndBlock(State& s, std::uint64_t end) {
         s.parts.push_back({s.blockBegin, end, RepairOutcome{Refusal::None, READING_UNCHANGED, 0}, false});
         s.plainStart = true;
     } else {
-        s.parts.push_back({s.blockBegin, end, Decide(w, !w.Full(), s.method), own});
+        s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});
+        if (own && s.known.size() < KNOWN_MAX &&
+            std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); }))
+            s.known.push_back(s.parts.back().outcome);
     }
     Restart(w);
     s.blockBegin = end;
@@ -144,15 +185,6 @@ void LendReadings(Plan& parts) {
     }
 }
 
-// A scheme and the reading that completes it give the same letters: one part,
-// read by the completion.
-bool Completing(int a, int b) { return a >= 0 && b >= 0 && READINGS[a].completes && READINGS[a].completes == READINGS[b].scheme; }
-
-bool SameOutcome(const RepairOutcome& a, const RepairOutcome& b) {
-    return a.refusal == b.refusal && a.transfer == b.transfer &&
-           (a.reading == b.reading || Completing(a.reading, b.reading) || Completing(b.reading, a.reading));
-}
-
 }  // namespace
 
 Plan TextPlanner::Finish() {
@@ -165,9 +197,10 @@ Plan TextPlanner::Finish() {
     EndBlock(s, s.offset);
     bool anyOwn = false;
     for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
-    if (s.parts.size() <= 1 || !anyOwn) {
+    if (s.parts.size() <= 1 || !anyOwn || s.method == Method::Ordered) {
         // One block, or none that can decide alone: the whole text is one part,
-        // decided as the one decision decides it.
+        // decided as the one decision decides it; and so is every text for the
+        // Decode command's own search.
         DecisionWindow& w = *s.whole;
         const RepairOutcome outcome = Decide(w, !w.Full(), s.method);
         return Plan(1, {0, s.offset, outcome, true});
