@@ -1,10 +1,9 @@
 #include "main_commands.h"
 
-#include <commdlg.h>
-
 #include <cstring>
 
 #include "decode_text.h"
+#include "font_dialog.h"
 #include "help_window.h"
 #include "layout.h"
 #include "main_window.h"
@@ -20,10 +19,6 @@ static_assert(cyr::TEXT_CAPACITY == 32767, "the too-long message names the capac
 // The caret after the last character that the edit box can hold.
 constexpr LPARAM CARET_AT_END = 0x7FFF;
 
-constexpr DWORD FONT_DIALOG_FLAGS = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS | CF_ANSIONLY |
-                                    CF_LIMITSIZE | CF_FORCEFONTEXIST | CF_SELECTSCRIPT;
-static_assert(FONT_DIALOG_FLAGS == 0x00412541);
-
 constexpr UINT WARNING = MB_OK | MB_ICONEXCLAMATION;
 
 void ShowText(HWND window, LPARAM caret) {
@@ -35,26 +30,36 @@ void ShowText(HWND window, LPARAM caret) {
 }  // namespace
 
 // The clipboard's Unicode text, which the system makes from any text put
-// there, whatever the code page or keyboard layout it was copied under.
+// there, whatever the code page or keyboard layout it was copied under. The
+// warnings are shown after the clipboard is released, so other programs are
+// not kept waiting.
 void OnPaste(HWND window) {
     if (!OpenClipboard(window)) return;
-    bool tooLong = false;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); !data) {
-        MessageBox1251(window, cyr::ui::CLIPBOARD_EMPTY.c_str(), cyr::ui::CANNOT_CAPTION.c_str(), WARNING);
-    } else if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-        const cyr::ClipboardText measured =
-            cyr::MeasureClipboardText(text, GlobalSize(data) / sizeof *text, cyr::TEXT_CAPACITY);
-        tooLong = measured.fit == cyr::ClipboardFit::TooLong;
-        if (!tooLong) {
-            std::memcpy(WideTextBuffer, text, measured.length * sizeof *text);
-            WideTextBuffer[measured.length] = L'\0';
-            if (measured.fit == cyr::ClipboardFit::Fits) ShowText(window, CARET_AT_END);
+    const char* warning = cyr::ui::CLIPBOARD_EMPTY.c_str();
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        // Data that cannot be locked changes nothing and is not spoken of.
+        warning = nullptr;
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const cyr::ClipboardText measured =
+                cyr::MeasureClipboardText(text, GlobalSize(data) / sizeof *text, cyr::TEXT_CAPACITY);
+            if (measured.fit == cyr::ClipboardFit::Empty) {
+                warning = cyr::ui::CLIPBOARD_EMPTY.c_str();
+            } else if (measured.fit == cyr::ClipboardFit::TooLong) {
+                warning = cyr::ui::CLIPBOARD_TOO_LONG.c_str();
+            } else {
+                std::memcpy(WideTextBuffer, text, measured.length * sizeof *text);
+                WideTextBuffer[measured.length] = L'\0';
+                ShowText(window, CARET_AT_END);
+            }
+            GlobalUnlock(data);
         }
-        GlobalUnlock(data);
     }
     CloseClipboard();
-    // Shown after the clipboard is released, so other programs are not kept waiting.
-    if (tooLong) MessageBox1251(window, cyr::ui::CLIPBOARD_TOO_LONG.c_str(), cyr::ui::CANNOT_CAPTION.c_str(), WARNING);
+    if (warning) MessageBox1251(window, warning, cyr::ui::CANNOT_CAPTION.c_str(), WARNING);
+}
+
+void TellClipboardTooLong(HWND window) {
+    MessageBox1251(window, cyr::ui::CLIPBOARD_TOO_LONG.c_str(), cyr::ui::CANNOT_CAPTION.c_str(), WARNING);
 }
 
 void OnDecode(HWND window) {
@@ -68,21 +73,19 @@ void OnClear(HWND window) {
     ShowText(window, 0);
 }
 
-// The settings record keeps the font as LOGFONTA; a face name without a
-// Windows-1251 form could not be kept there, and is taken as a font that
-// cannot be made.
 void OnFont(HWND window) {
     LOGFONTW chosen = WideLogFont(EditLogFont);
-    CHOOSEFONTW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window;
-    dialog.lpLogFont = &chosen;
-    dialog.Flags = FONT_DIALOG_FLAGS;
-    dialog.nSizeMin = 8;
-    dialog.nSizeMax = 24;
-    if (!ChooseFontW(&dialog)) return;
+    if (ChooseCyrillicFont(window, chosen)) UseChosenFont(window, chosen);
+}
+
+// The settings record keeps the font as LOGFONTA; a face name without a
+// Windows-1251 form could not be kept there.
+void UseChosenFont(HWND window, const LOGFONTW& chosen) {
     LOGFONTA narrow;
-    if (!NarrowLogFont(chosen, narrow)) return;
+    if (!NarrowLogFont(chosen, narrow)) {
+        MessageBox1251(window, cyr::ui::FONT_NAME_NOT_KEPT.c_str(), cyr::ui::CANNOT_CAPTION.c_str(), WARNING);
+        return;
+    }
     const HFONT font = CreateFontIndirectW(&chosen);
     if (!font) return;
     const HWND edit = GetDlgItem(window, IDC_TEXT);

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "cyrillic_font.h"
+#include "edit_box.h"
 #include "layout.h"
 #include "main_commands.h"
 #include "main_menu.h"
@@ -24,9 +25,6 @@ MainMenus Menus;
 // The buttons' font where the dialog font has no Cyrillic letters, else null.
 HFONT ButtonFont;
 
-// The edit box can take two characters fewer than the text buffer holds.
-constexpr WPARAM EDIT_LIMIT = 32766;
-
 void OnInit(HWND window) {
     MainInitDone = false;
     HelpWindow = nullptr;
@@ -46,7 +44,7 @@ void OnInit(HWND window) {
     const LOGFONTW font = WideLogFont(EditLogFont);
     EditFont = CreateFontIndirectW(&font);
     if (EditFont) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont), FALSE);
-    SendMessageW(edit, EM_LIMITTEXT, EDIT_LIMIT, 0);
+    SetUpEditBox(edit);
     Menus = BuildMainMenus();
     SetMenu(window, Menus.bar);
     ApplySettingsPlacement(window);
@@ -102,6 +100,9 @@ void OnCommand(HWND window, WORD command) {
 }
 
 void OnDestroy(HWND window) {
+    // A closing window is no longer the running copy: a start from now on
+    // runs a copy of its own rather than bring this one back.
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     if (IsWindow(HelpWindow)) {
         DestroyWindow(HelpWindow);
         HelpWindow = nullptr;

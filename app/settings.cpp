@@ -11,6 +11,7 @@
 #include "main_window.h"
 #include "scrambled_text.h"
 #include "settings_record.h"
+#include "work_area.h"
 
 namespace {
 
@@ -78,6 +79,18 @@ cyr::ScreenRect DesktopRect() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+// A place saved on a monitor that is gone, or on a larger screen, is brought
+// onto the work area of the monitor nearest to it.
+cyr::WindowBox OnNearestWorkArea(const cyr::WindowBox& box) {
+    const cyr::ScreenRect saved = cyr::RectOf(box);
+    const RECT rect = {saved.left, saved.top, saved.right, saved.bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor)) return box;
+    const RECT& work = monitor.rcWork;
+    return cyr::OntoWorkArea(box, {work.left, work.top, work.right, work.bottom});
+}
+
 }  // namespace
 
 void LoadSettings() {
@@ -95,7 +108,7 @@ void LoadSettings() {
 void ApplySettingsPlacement(HWND mainWindow) {
     if (LoadedRecordUsable) {
         const cyr::MainPlacement placement = cyr::PlacementFromRecord(LoadedRecord);
-        const cyr::WindowBox& box = placement.box;
+        const cyr::WindowBox box = OnNearestWorkArea(placement.box);
         MoveWindow(mainWindow, box.x, box.y, box.width, box.height, FALSE);
         if (placement.maximize) ShowWindow(mainWindow, SW_SHOWMAXIMIZED);
     } else {

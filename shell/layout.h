@@ -1,6 +1,6 @@
 // Decisions of the main window that are plain arithmetic: where the controls
 // go for a client size, how small the window may be made, and whether a
-// clipboard text fits the text buffer.
+// clipboard text fits the text buffer or the edit box.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +49,16 @@ ClipboardText MeasureClipboardText(const Unit* data, std::size_t available, std:
     if (length > capacity) return {ClipboardFit::TooLong, 0};
     if (length == 0) return {ClipboardFit::Empty, 0};
     return {ClipboardFit::Fits, length};
+}
+
+// Whether a clipboard text put in place of the edit box's selection leaves the
+// box within `capacity` units: the box refuses such a paste whole rather than
+// cut it short.
+constexpr bool PasteFits(const ClipboardText& pasted, std::size_t textLength, std::size_t selectedLength,
+                         std::size_t capacity) {
+    if (pasted.fit == ClipboardFit::TooLong || selectedLength > textLength) return false;
+    const std::size_t kept = textLength - selectedLength;
+    return kept <= capacity && pasted.length <= capacity - kept;
 }
 
 }  // namespace cyr

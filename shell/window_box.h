@@ -26,4 +26,10 @@ constexpr std::int32_t Height(const ScreenRect& r) { return WrappingDifference(r
 
 constexpr WindowBox BoxOf(const ScreenRect& r) { return {r.left, r.top, Width(r), Height(r)}; }
 
+constexpr std::int32_t WrappingSum(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+constexpr ScreenRect RectOf(const WindowBox& b) { return {b.x, b.y, WrappingSum(b.x, b.width), WrappingSum(b.y, b.height)}; }
+
 }  // namespace cyr

@@ -27,4 +27,4 @@ cmake --preset native >/dev/null
 cmake --build --preset native --target cyrdecode -j "$(nproc)"
 export CYR_CLI=$PWD/build/native/cli/cyrdecode
 
-NODE_PATH="$PWD/web/node_modules:$NODE_PATH" node --test tests/web/engine.test.js tests/web/page.test.js
+NODE_PATH="$PWD/web/node_modules:$NODE_PATH" node --test tests/web/history.test.js tests/web/worker.test.js tests/web/engine.test.js tests/web/page.test.js tests/web/layout.test.js

@@ -136,14 +136,13 @@ std::size_t cyr_repair_finish() {
 }
 
 // The text of `length` bytes of a file (at cyr_input) as UTF-8 at cyr_output;
-// returns its length, and cyr_file_form tells how the bytes were read.
+// returns its length, and cyr_file_form tells how the bytes were read. The
+// text becomes the output buffer itself and the file's bytes are let go, so
+// that a long file is held once and its text once.
 std::size_t cyr_file_text(std::size_t length) {
-    static std::vector<unsigned char> utf8;
-    fileForm = cyr::web::FileToUtf8(input.data(), length, utf8);
-    std::copy(utf8.begin(), utf8.end(), Room(utf8.size() + 1));
-    const std::size_t size = utf8.size();
-    utf8 = {};
-    return size;
+    fileForm = cyr::web::FileToUtf8(input.data(), length, output);
+    input = {};
+    return output.size();
 }
 
 int cyr_file_form() { return static_cast<int>(fileForm); }

@@ -1,8 +1,10 @@
 // Makes the decoder's single page from page.html: the texts it shares with
-// the Windows program, taken from the engine itself; the style; the page's
-// script, with the worker's source (the engine module, engine.js and
-// worker.js) as a string from which the page makes its worker; and a content
-// security policy that lets in exactly that script and style.
+// the Windows program, taken from the engine itself (the help's practice
+// sample, the version and licence of About among them); the style; the
+// page's script (its history and its commands), with the worker's source
+// (the engine module, engine.js and worker.js) as a string from which the
+// page makes its worker; and a content security policy that lets in exactly
+// that script and style.
 //
 //   node make_page.js ENGINE_MODULE SOURCE_DIR OUTPUT_HTML
 'use strict';
@@ -23,23 +25,22 @@ function inline(text, element) {
   return text;
 }
 
-// The help's paragraphs; the fifth is the practice sample.
-function helpHtml(helpText) {
-  return helpText.split('\r\n\r\n').map((paragraph, i) => {
-    const attributes = i === 4 ? ' class="sample" id="help-sample"' : '';
-    return `<p${attributes}>${escapeHtml(paragraph.replace(/\r\n/g, '\n'))}</p>`;
-  }).join('\n');
-}
+// The Windows program's help and About in paragraphs: the help's fifth is
+// its practice sample; About's first names the version, its last two the
+// licence.
+const paragraphs = (text) => text.split('\r\n\r\n').map((p) => p.replace(/\r\n/g, '\n'));
 
 const { loadEngine } = require(path.join(sourceDir, 'engine.js'));
 loadEngine(require(path.resolve(moduleFile))).then((engine) => {
   const texts = engine.uiTexts;
   const workerSource = [fs.readFileSync(moduleFile, 'utf8'), source('engine.js'), source('worker.js')].join('\n');
   // As a string literal, with every < escaped so that no </script> can occur.
-  const script = inline(`var CYR_WORKER_SOURCE = ${JSON.stringify(workerSource).replace(/</g, '\\u003c')};\n${source('page.js')}`, 'script');
+  const script = inline(`var CYR_WORKER_SOURCE = ${JSON.stringify(workerSource).replace(/</g, '\\u003c')};\n` +
+    `${source('history.js')}\n${source('page.js')}`, 'script');
   const style = inline(source('style.css'), 'style');
   // Only the texts the script itself shows; the rest are in the markup.
-  const scriptTexts = { CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY };
+  const scriptTexts = { CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY, DECODE: texts.DECODE };
+  const about = paragraphs(texts.ABOUT_BODY);
   const csp = [
     "default-src 'none'", `script-src ${hash(script)} 'wasm-unsafe-eval'`, 'worker-src blob:', `style-src ${hash(style)}`,
     'img-src data:', "base-uri 'none'", "form-action 'none'",
@@ -51,11 +52,11 @@ loadEngine(require(path.resolve(moduleFile))).then((engine) => {
     DECODE: escapeHtml(texts.DECODE),
     CLEAR: escapeHtml(texts.CLEAR),
     CLOSE: escapeHtml(texts.CLOSE),
-    HELP_CAPTION: escapeHtml(texts.HELP_CAPTION),
     ABOUT: escapeHtml(texts.ABOUT),
     ABOUT_CAPTION: escapeHtml(texts.ABOUT_CAPTION),
-    ABOUT_BODY: escapeHtml(texts.ABOUT_BODY.replace(/\r\n/g, '\n')),
-    HELP: helpHtml(texts.HELP_TEXT),
+    ABOUT_VERSION: escapeHtml(about[0]),
+    ABOUT_LICENCE: escapeHtml(about.slice(-2).join('\n\n')),
+    SAMPLE: escapeHtml(paragraphs(texts.HELP_TEXT)[4]),
     UI_TEXTS: inline(JSON.stringify(scriptTexts).replace(/</g, '\\u003c'), 'script'),
     STYLE: style,
     SCRIPT: script,

@@ -1,7 +1,8 @@
-// The page's commands over the text area: Paste, Decode, Clear, Undo, Copy,
-// Save and a mail file dropped or opened; the refusal panel, the progress of a
-// long decode, the explanation, and the text kept for a reload. The engine
-// runs in a worker made from CYR_WORKER_SOURCE, so the page never waits for it.
+// The page's commands over the text area: Paste, Decode, Clear, Undo and
+// Redo, Copy, Save and a mail file dropped or opened; the refusal panel, the
+// progress of a long decode, the explanation, and the text kept for a reload.
+// The engine runs in a worker made from CYR_WORKER_SOURCE, so the page never
+// waits for it.
 (function () {
   'use strict';
 
@@ -32,6 +33,19 @@
     text: `Расшифровка в этом браузере не работает (${reason}). Откройте страницу в свежей версии Chrome, Firefox, Edge или Safari.`,
   });
   const engineError = (reason) => ({ caption: UI.CANNOT_CAPTION, text: `Декодер не справился с текстом: ${reason}.` });
+  // The refusals shared with the Windows program, where they speak of its
+  // window or run long, in the page's own words.
+  const firstParagraph = (text) => text.split('\r\n\r\n')[0];
+  const PAGE_REFUSALS = {
+    'empty-text': () => 'Текст для расшифровки отсутствует. Вставьте текст письма в поле (Ctrl+V) или перетащите сюда файл письма.',
+    'too-few-letters': (text) => `${firstParagraph(text)}\n\nТекст, написанный латинскими буквами (транслитом), ` +
+      'расшифровать нельзя, да и не нужно: он и так читается.',
+    'too-little-evidence': firstParagraph,
+  };
+  const pageRefusal = (refusal) => {
+    const words = PAGE_REFUSALS[refusal.kind];
+    return { caption: refusal.caption, text: words ? words(refusal.text) : refusal.text };
+  };
 
   const FILE_FORMS = {
     'utf-8': 'UTF-8',
@@ -56,7 +70,12 @@
     'punctuation-only': 'Буквы менять не нужно, но в тексте есть знаки препинания в UTF-8, показанные не в той кодировке: исправлены только они.',
   };
   const LOADING = 'Декодер загружается…';
+  const EXPLAIN_PLACEHOLDER = `Нажмите «${UI.DECODE}», и здесь появится разбор текста.`;
+  const EXPLAIN_REFUSED = 'Текст не расшифрован, поэтому разбирать нечего: почему, сказано в сообщении над полем.';
   const SCHEME_UNCHANGED = 4;
+  // How far ahead of the next reading (in bits of the letter model's score)
+  // the chosen one must be for the explanation to call it sure, or fairly sure.
+  const SURE = { high: 30, middle: 8 };
 
   const $ = (id) => document.getElementById(id);
   const area = $('text');
@@ -65,20 +84,18 @@
   let worker = null;
   let readings = null;   // every reading, once the engine is ready
   let failure = null;    // why the engine did not load
-  let whole = null;      // the text while it is too long for the text area
-  let version = 0;       // counts changes of the text
-  let undoText = null;   // the text before the last command
-  let commandText = '';  // what the text area showed when the last command had run
-  let nativeUndos = 0;   // the browser's undo steps taken since the user's last edit
-  let lastRepair = null; // { input, version }: what the last repair was made from
-  let fileName = null;   // the file the text came from
+  let history = null;    // the steps of the text, see step()
+  let caretBefore = 0;   // where the caret stood before the edit under way
   let job = null;        // the request the worker is working on for the page
   let explainId = 0;
+  let explainMore = false; // the explanation's details are open
   let nextId = 1;
   let progressTimer = 0;
   let keepTimer = 0;
 
-  const currentText = () => (whole !== null ? whole : area.value);
+  const current = () => history.current();
+  const currentText = () => current().text;
+  const isLarge = (text) => text.length > LARGE_TEXT;
   const count = (n) => n.toLocaleString('ru-RU');
 
   function setStatus(text) {
@@ -97,81 +114,111 @@
 
   // ---- the text ----
 
+  // A step of the history: the text with its own line ends, the caret, the
+  // file it came from, the status line; after a Decode, the decision's
+  // report, the method and the text it was made from; after a refusal,
+  // `refused`; in a run of edits, its kind, what was typed and where it ended.
+  const step = (text, fields = {}) => ({
+    text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
+    report: null, reportMethod: null, input: null, refused: false, editing: null, typed: '', editEnd: 0, ...fields,
+  });
+
+  // The first line end of `text`, which the whole text keeps when it is
+  // edited and saved (a text area knows only LF).
+  function lineEndOf(text, otherwise) {
+    const found = /\r\n?|\n/.exec(text);
+    return found ? found[0] : otherwise;
+  }
+
+  const withLineEnd = (text, lineEnd) => (lineEnd === '\n' ? text : text.replace(/\n/g, lineEnd));
+
   // The end of a part of `text` that does not split a surrogate pair.
   function partEnd(text, end) {
     const last = text.charCodeAt(end - 1);
     return last >= 0xd800 && last <= 0xdbff ? end - 1 : end;
   }
 
-  function show(text, caretAtEnd) {
-    if (text.length > LARGE_TEXT) {
-      whole = text;
+  // Puts a step's text into the text area.
+  function show(shown) {
+    const { text } = shown;
+    if (isLarge(text)) {
       area.value = text.slice(0, partEnd(text, SHOWN_PART));
       area.readOnly = true;
       $('large-note').textContent = `Текст слишком длинный для правки в этом поле (${count(text.length)} знаков), ` +
         `поэтому здесь показано только его начало. «${UI.DECODE}», «Копировать» и «Сохранить» работают со всем текстом.`;
       $('large-note').hidden = false;
     } else {
-      whole = null;
       area.readOnly = false;
       area.value = text;
       $('large-note').hidden = true;
     }
-    commandText = area.value;
-    nativeUndos = 0;
     area.focus();
-    const caret = caretAtEnd && whole === null ? area.value.length : 0;
-    area.setSelectionRange(caret, caret);
-    if (!caretAtEnd) area.scrollTop = 0;
+    const [start, end] = shown.selection;
+    area.setSelectionRange(start, end);
+    if (start === 0) area.scrollTop = 0;
   }
 
-  function changed() {
-    ++version;
+  const updateHistoryButtons = () => {
+    $('undo').disabled = !history.canUndo();
+    $('redo').disabled = !history.canRedo();
+  };
+
+  // Shows a step of the history: its text, status and explanation.
+  function showStep(shown) {
+    hideRefusal();
     cancelJob();
+    show(shown);
+    setStatus(shown.status);
+    clearExplanation();
+    updateHistoryButtons();
     keep();
   }
 
-  // Undo of a command is offered while the text is as the command left it.
-  const updateUndo = () => {
-    $('undo').disabled = undoText === null || area.value !== commandText;
-  };
-
-  // A command replaces the whole text; Undo brings back the text before it.
-  // (The browser's own undo would take seconds to record a long text.)
-  function putText(text, caretAtEnd, before = currentText()) {
-    show(text, caretAtEnd);
-    changed();
-    undoText = before === text ? null : before;
-    updateUndo();
+  // A command's new text, as one step of the history.
+  function putText(text, { caretAtEnd = false, ...fields } = {}) {
+    const caret = caretAtEnd && !isLarge(text) ? text.replace(/\r\n?/g, '\n').length : 0;
+    history.push(step(text, { selection: [caret, caret], ...fields }));
+    showStep(current());
   }
 
   function undo() {
-    if (undoText === null || area.value !== commandText) return;
-    const text = undoText;
-    hideRefusal();
-    putText(text, false);
-    undoText = null;
-    updateUndo();
-    setStatus('');
+    const back = history.undo();
+    if (back) showStep(back);
   }
 
+  function redo() {
+    const forth = history.redo();
+    if (forth) showStep(forth);
+  }
+
+  // The kind of an edit, by which a run of edits of one kind is one step.
+  const editKind = (inputType) => (/^insertText/.test(inputType) ? 'typing' : /^delete/.test(inputType) ? 'deleting' : 'other');
+
+  // The user's edit becomes a step of the history, or grows the last one:
+  // a run of typing (or of deleting) at the caret is one step, and a word
+  // typed after a space starts the next.
   function edited(event) {
-    if (event.inputType === 'historyUndo') ++nativeUndos;
-    else if (event.inputType === 'historyRedo') --nativeUndos;
-    else nativeUndos = 0;
-    ++version;
-    updateUndo();
+    const before = current();
+    const kind = editKind(event.inputType);
+    const typed = event.data || '';
+    const text = withLineEnd(area.value, before.lineEnd);
+    const next = step(text, {
+      lineEnd: before.lineEnd, fileName: before.fileName,
+      selection: [area.selectionStart, area.selectionEnd], editing: kind, editEnd: area.selectionStart, typed,
+    });
+    const newWord = kind === 'typing' && /\S\s+$/.test(before.typed) && !/^\s/.test(typed);
+    if (before.editing === kind && kind !== 'other' && before.editEnd === caretBefore && !newWord) {
+      next.typed = before.typed + typed;
+      history.replace(next);
+    } else {
+      history.push(next);
+    }
     hideRefusal();
     cancelJob();
+    setStatus('');
+    clearExplanation();
+    updateHistoryButtons();
     keep();
-  }
-
-  // Ctrl+Z first undoes the user's own edits, with the browser's undo; once
-  // the text is back to what the last command left, it undoes the command.
-  // The browser's history from before a command no longer fits the text,
-  // so it is never replayed.
-  function historyAllowed(redo) {
-    return redo ? nativeUndos > 0 || area.value !== commandText : area.value !== commandText;
   }
 
   // The text is kept for a reload of the page: the current one, or none
@@ -217,7 +264,8 @@
       showRefusal(engineFailed(failure));
       return;
     }
-    job = { id: nextId++, onDone };
+    const size = request.text !== undefined ? request.text.length : request.bytes.byteLength;
+    job = { id: nextId++, onDone, long: size > LARGE_TEXT };
     worker.postMessage({ ...request, id: job.id, method: method.value }, transfer);
     $('decode').disabled = true;
     document.body.dataset.busy = 'true';
@@ -262,8 +310,9 @@
       showProgress(message.done);
       return;
     }
-    const { onDone } = job;
+    const { onDone, long } = job;
     endJob();
+    if (long) freshWorker();
     if (message.type === 'error') showRefusal(engineError(message.message));
     else if (message.type === 'done') onDone(message);
   }
@@ -274,6 +323,13 @@
     document.body.dataset.ready = 'failed';
     setStatus('');
     showRefusal(engineFailed(failure));
+  }
+
+  // The worker's engine keeps the memory a long text made it grow to; a
+  // fresh worker gives it back to the tab at once.
+  function freshWorker() {
+    worker.terminate();
+    startWorker();
   }
 
   function startWorker() {
@@ -327,17 +383,26 @@
     return `Текст расшифрован: ${repairDone(result)}.${header}`;
   }
 
-  function applyRepair(result, input, before, prefix) {
+  // A repair as a new step; a text that needed nothing stays on its step,
+  // with the decision's report, and a refused one without.
+  function applyRepair(result, input, prefix) {
     if (result.refusal) {
+      Object.assign(current(), { refused: true, status: prefix, report: null, input: null });
       setStatus(prefix);
-      showRefusal(result.refusal);
+      showRefusal(pageRefusal(result.refusal));
+      clearExplanation();
       return;
     }
+    const report = { report: result.explanation, input, reportMethod: method.value };
     const unchanged = result.text === input;
-    putText(result.text, false, before);
-    lastRepair = { input, version };
-    setStatus(prefix + repairStatus(result, unchanged));
-    if ($('explain').open) renderExplanation(result.explanation);
+    const status = prefix + repairStatus(result, unchanged);
+    if (unchanged) {
+      Object.assign(current(), report, { status });
+      setStatus(status);
+      explain();
+      return;
+    }
+    putText(result.text, { fileName: current().fileName, status, ...report });
   }
 
   // ---- the commands ----
@@ -346,9 +411,10 @@
     if (job) return;  // the text is being decoded already
     hideRefusal();
     const input = currentText();
-    startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, input, ''));
+    startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, ''));
   }
 
+  // The file's text is one step, its repair the next.
   async function openFile(file) {
     hideRefusal();
     let bytes;
@@ -359,10 +425,9 @@
       return;
     }
     startJob({ type: 'file', bytes }, (result) => {
-      fileName = file.name;
       const opened = `Файл «${file.name}» прочитан как ${FILE_FORMS[result.form]}. `;
-      if (result.refusal) putText(result.read, false);
-      applyRepair(result, result.read, result.read, opened);
+      putText(result.read, { fileName: file.name, status: opened });
+      applyRepair(result, result.read, opened);
     }, [bytes]);
   }
 
@@ -379,30 +444,33 @@
       showRefusal(CLIPBOARD_EMPTY);
       return;
     }
-    fileName = null;
-    putText(text, true);
-    setStatus('');
+    putText(text, { caretAtEnd: true });
   }
 
-  // Ctrl+V: the browser inserts what fits the text area; a text that would
-  // make it too long is taken in whole by the page.
+  // Ctrl+V: the page inserts the text itself, so that its line ends are
+  // kept and a text too long for the text area is taken in whole.
   function onPaste(event) {
     const pasted = event.clipboardData.getData('text/plain');
-    const start = area.selectionStart;
-    const end = area.selectionEnd;
-    if (whole === null && area.value.length - (end - start) + pasted.length <= LARGE_TEXT) return;
     event.preventDefault();
-    hideRefusal();
-    fileName = null;
-    putText(whole !== null ? pasted : area.value.slice(0, start) + pasted + area.value.slice(end), true);
-    setStatus('');
+    const before = current();
+    if (isLarge(before.text)) {
+      putText(pasted, { caretAtEnd: true });
+      return;
+    }
+    const lineEnd = lineEndOf(pasted, before.lineEnd);
+    const inserted = pasted.replace(/\r\n?/g, '\n');
+    const start = area.selectionStart;
+    const shown = area.value.slice(0, start) + inserted + area.value.slice(area.selectionEnd);
+    const caret = start + inserted.length;
+    putText(withLineEnd(shown, lineEnd), { lineEnd, fileName: before.fileName, selection: [caret, caret] });
   }
 
   function clear() {
-    hideRefusal();
-    fileName = null;
-    putText('', false);
-    setStatus('');
+    if (currentText() === '') {
+      showStep(current());
+      return;
+    }
+    putText('');
   }
 
   // Copies `text` with the page's own copy event, where the clipboard API is refused.
@@ -438,13 +506,15 @@
   }
 
   function saveName() {
+    const { fileName } = current();
     if (!fileName) return 'письмо.txt';
     const base = fileName.replace(/\.[^.]*$/, '') || fileName;
     return /\.txt$/i.test(fileName) ? `${base} (UTF-8).txt` : `${base}.txt`;
   }
 
   // Saves the whole text as UTF-8 with a byte-order mark, by which every
-  // editor, old Windows Notepad included, knows it for UTF-8.
+  // editor, old Windows Notepad included, knows it for UTF-8, and with the
+  // line ends it came with.
   function save() {
     hideRefusal();
     const name = saveName();
@@ -456,7 +526,9 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-    setStatus(`Текст сохраняется в файл «${name}» (UTF-8).`);
+    setStatus(current().refused
+      ? `Текст не расшифрован, поэтому в файл «${name}» (UTF-8) записан текст из поля как есть, без изменений.`
+      : `Текст сохраняется в файл «${name}» (UTF-8).`);
   }
 
   // ---- the explanation ----
@@ -522,9 +594,56 @@
       })));
   }
 
+  // The reading that came next after the chosen one (or, on a refusal, the
+  // best one), with a different text, and its lead in bits.
+  function nextReading(report) {
+    const places = report.ranking.places.filter((place) => place.score !== null && place.held !== false);
+    const chosen = places.find((place) => place.reading === report.reading);
+    const other = places.find((place) => place !== chosen && place.sameAs !== report.reading &&
+      (!chosen || chosen.sameAs !== place.reading));
+    if (!other) return null;
+    return { reading: other.reading, lead: chosen ? (chosen.score - other.score) / 4 : null };
+  }
+
+  // The explanation's first sentences: what the text looked like, what it
+  // was turned into, how sure the choice is and what came close.
+  function plainWords(report) {
+    const said = [];
+    const undone = transfersFound(report.transfer);
+    if (undone.length) said.push(`Сначала сняты кодировки письма (${undone.join(', ')}).`);
+    const chosen = report.refusal ? null : readings[report.reading];
+    if (!chosen) said.push('Ни одно прочтение не дало русского текста, поэтому текст оставлен как был.');
+    else if (chosen.scheme === SCHEME_UNCHANGED) said.push('Русские буквы в тексте уже были правильными: менять их не понадобилось.');
+    else said.push(`Текст выглядел как ${chosen.description}. Его байты восстановлены и прочитаны как ${chosen.encoding}: получился русский текст.`);
+    const next = report.ranking && nextReading(report);
+    if (!report.ranking) said.push('Все прочтения не сравнивались: выбран только поиск по порядку.');
+    else if (!next) said.push('Других прочтений, дающих иной текст, не нашлось.');
+    else if (next.lead === null && report.refusal) said.push(`Ближе всех к русскому тексту было «${readingName(next.reading)}», но и оно читается плохо.`);
+    else if (next.lead === null) return said;
+    else if (next.lead >= SURE.high) said.push(`Уверенность высокая: следующее прочтение, «${readingName(next.reading)}», читается гораздо хуже.`);
+    else if (next.lead >= SURE.middle) said.push(`Уверенность средняя: следующее прочтение, «${readingName(next.reading)}», отстаёт ненамного.`);
+    else said.push(`Уверенность низкая: почти так же читается «${readingName(next.reading)}». Проверьте результат.`);
+    return said;
+  }
+
   function renderExplanation(report) {
-    const body = $('explain-body');
-    body.textContent = '';
+    const top = $('explain-body');
+    top.textContent = '';
+    for (const sentence of plainWords(report)) {
+      const e = document.createElement('p');
+      e.textContent = sentence;
+      top.append(e);
+    }
+    const body = document.createElement('details');
+    body.id = 'explain-more';
+    body.open = explainMore;
+    body.addEventListener('toggle', () => {
+      explainMore = body.open;
+    });
+    const summary = document.createElement('summary');
+    summary.textContent = 'подробнее';
+    body.append(summary);
+    top.append(body);
     const p = (text) => {
       const e = document.createElement('p');
       e.textContent = text;
@@ -564,11 +683,30 @@
 
   // While the text area still holds what a repair made, the explanation is
   // about the text it was made from.
+  // The explanation is the report of the Decode that made the text shown
+  // (by another method, asked for again); there is none for a text that no
+  // Decode made or that was refused.
   function explain() {
     if (!$('explain').open || !readings || failure) return;
-    const subject = lastRepair && lastRepair.version === version ? lastRepair.input : currentText();
+    const shown = current();
+    if (!shown.report) return;
+    if (shown.reportMethod === method.value) {
+      explainId = 0;
+      renderExplanation(shown.report);
+      return;
+    }
     explainId = nextId++;
-    worker.postMessage({ type: 'explain', id: explainId, text: subject, method: method.value });
+    worker.postMessage({ type: 'explain', id: explainId, text: shown.input, method: method.value });
+  }
+
+  // The explanation of another text is never left in view.
+  function clearExplanation() {
+    explainId = 0;
+    $('explain-body').textContent = '';
+    const placeholder = document.createElement('p');
+    placeholder.textContent = current().refused ? EXPLAIN_REFUSED : EXPLAIN_PLACEHOLDER;
+    $('explain-body').append(placeholder);
+    explain();
   }
 
   // ---- wiring ----
@@ -577,6 +715,7 @@
   $('decode').addEventListener('click', decode);
   $('clear').addEventListener('click', clear);
   $('undo').addEventListener('click', undo);
+  $('redo').addEventListener('click', redo);
   $('copy').addEventListener('click', copy);
   $('save').addEventListener('click', save);
   $('open').addEventListener('click', () => $('open-file').click());
@@ -594,10 +733,7 @@
     area.focus();
   });
   $('try-sample').addEventListener('click', () => {
-    hideRefusal();
-    fileName = null;
-    putText($('help-sample').textContent, true);
-    setStatus('');
+    putText($('help-sample').textContent, { caretAtEnd: true });
   });
 
   // Browsers copy a no-break space as a plain space, but in the sample it is
@@ -606,8 +742,9 @@
   document.addEventListener('copy', (event) => {
     const selection = document.getSelection();
     let text = null;
-    if (document.activeElement === area && whole !== null && area.selectionStart === 0 && area.selectionEnd === area.value.length) {
-      text = whole;
+    if (document.activeElement === area && isLarge(currentText()) && area.selectionStart === 0 &&
+      area.selectionEnd === area.value.length) {
+      text = currentText();
     } else if (selection.rangeCount && $('help-sample').contains(selection.getRangeAt(0).commonAncestorContainer)) {
       text = String(selection);
     }
@@ -620,21 +757,31 @@
   method.addEventListener('change', explain);
   area.addEventListener('input', edited);
   area.addEventListener('paste', onPaste);
+  // The browser's own undo (from its menu) is the page's.
+  const HISTORY_INPUTS = { historyUndo: undo, historyRedo: redo };
   area.addEventListener('beforeinput', (event) => {
-    const history = { historyUndo: false, historyRedo: true }[event.inputType];
-    if (history !== undefined && !historyAllowed(history)) event.preventDefault();
+    const walk = HISTORY_INPUTS[event.inputType];
+    caretBefore = area.selectionStart;
+    if (!walk) return;
+    event.preventDefault();
+    walk();
   });
   document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && !$('refusal').hidden) {
+      event.preventDefault();
+      hideRefusal();
+      area.focus();
+      return;
+    }
     if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
     const key = event.key.toLowerCase();
     if (event.key === 'Enter') {
       event.preventDefault();
       decode();
-    } else if (event.target === area && (key === 'z' || key === 'y')) {
-      const redo = key === 'y' || event.shiftKey;
-      if (historyAllowed(redo)) return;
+    } else if ((key === 'z' || key === 'y') && event.target.tagName !== 'SELECT') {
       event.preventDefault();
-      if (!redo) undo();
+      if (key === 'y' || event.shiftKey) redo();
+      else undo();
     }
   });
 
@@ -659,11 +806,15 @@
     if (keepTimer) keepNow();
   });
 
+  let kept = '';
   try {
-    const kept = sessionStorage.getItem(SESSION_KEY);
-    if (kept && !area.value) show(kept, true);
+    kept = sessionStorage.getItem(SESSION_KEY) || '';
   } catch (e) {
     // nothing kept
   }
+  const caret = kept.replace(/\r\n?/g, '\n').length;
+  history = CyrHistory.createHistory(step(kept, { selection: [caret, caret] }));
+  if (kept) show(current());
+  updateHistoryButtons();
   startWorker();
 })();

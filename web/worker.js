@@ -36,6 +36,7 @@
     let steps;
     if (request.type === 'file') {
       read = engine.readFile(new Uint8Array(request.bytes));
+      request.bytes = null;
       steps = engine.repair(read.text, request.method);
     } else if (request.type === 'explain') {
       steps = engine.explaining(request.text, request.method);

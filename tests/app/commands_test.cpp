@@ -66,13 +66,16 @@ TEST_F(MainWindowTest, PasteOfAnEmptyClipboardWarns) {
     EXPECT_EQ(EditText(), "kept");
 }
 
-TEST_F(MainWindowTest, PasteOfAnEmptyTextDoesNothing) {
+TEST_F(MainWindowTest, PasteOfAnEmptyTextWarnsAsAnEmptyClipboard) {
     SetEditText("kept");
     SendMessageA(edit, EM_SETSEL, 1, 2);
     ASSERT_TRUE(clipboard::PutText(""));
     modal_boxes::Catcher boxes;
     Command(IDC_PASTE);
-    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, CANNOT);
+    EXPECT_EQ(boxes.Boxes()[0].text, NO_TEXT);
+    EXPECT_TRUE(IsWarning(boxes.Boxes()[0]));
     EXPECT_EQ(EditText(), "kept");
     EXPECT_EQ(Selection(), Range(1, 2));
 }

@@ -177,21 +177,28 @@ TEST_F(DisplayLanguage, RefusalsAreRussian) {
 }
 
 TEST_F(DisplayLanguage, ClipboardMessagesAreRussian) {
+    const std::wstring EMPTY =
+        L"Буфер обмена (клипборд) пуст. Необходимо сначала скопировать туда текст из другого приложения.";
     const struct {
-        bool picture;
+        const char* name;
+        bool (*put)();
         std::wstring text;
     } cases[] = {
-        {true, L"Буфер обмена (клипборд) пуст. Необходимо сначала скопировать туда текст из другого приложения."},
-        {false, L"Текст в буфере обмена слишком длинный. Программа принимает не более 32767 символов."},
+        {"a picture only", [] { return clipboard::PutPicture(); }, EMPTY},
+        {"a text of no characters", [] { return clipboard::PutUnicode(L""); }, EMPTY},
+        {"too long", [] { return clipboard::PutUnicode(std::wstring(32768, L'ж')); },
+         L"Текст в буфере обмена слишком длинный. Программа принимает не более 32767 символов."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture ? "a picture only" : "too long");
-        ASSERT_TRUE(c.picture ? clipboard::PutPicture() : clipboard::PutUnicode(std::wstring(32768, L'ж')));
+        SCOPED_TRACE(c.name);
+        SetWindowTextW(edit, L"kept");
+        ASSERT_TRUE(c.put());
         modal_boxes::Catcher boxes;
         Command(IDC_PASTE);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].wideCaption, L"Не удается выполнить операцию");
         EXPECT_EQ(boxes.Boxes()[0].wideText, c.text);
+        EXPECT_EQ(Edit(), L"kept");
     }
 }
 

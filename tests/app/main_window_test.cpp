@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, MenuBarTextsAndIds) {
 }
 
 TEST_F(MainWindowTest, EditBoxIsSetUp) {
-    EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 32766);
+    EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 32767);
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_TRUE(MainInitDone);
     EXPECT_EQ(HelpWindow, nullptr);

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,11 @@ struct Box {
 };
 
 // Dismisses each box with the next of `answers` (IDOK, IDCANCEL...), and with
-// IDCANCEL once they are used up.
+// IDCANCEL once they are used up; `look`, when given, is shown each box first.
 class Catcher {
 public:
-    explicit Catcher(std::vector<int> answers = {IDOK}) : answers_(std::move(answers)) {
+    explicit Catcher(std::vector<int> answers = {IDOK}, std::function<void(HWND)> look = {})
+        : answers_(std::move(answers)), look_(std::move(look)) {
         current_ = this;
         hook_ = SetWindowsHookExA(WH_CBT, Proc, nullptr, GetCurrentThreadId());
     }
@@ -70,6 +72,7 @@ private:
             GetWindowTextW(window, wideCaption, sizeof wideCaption / sizeof *wideCaption);
             box.wideCaption = wideCaption;
             EnumChildWindows(window, NoteChild, reinterpret_cast<LPARAM>(&box));
+            if (current_->look_) current_->look_(window);
             current_->boxes_.push_back(box);
             current_->seen_.push_back(window);
             const std::size_t index = current_->boxes_.size() - 1;
@@ -88,6 +91,7 @@ private:
     static inline Catcher* current_ = nullptr;
     HHOOK hook_;
     std::vector<int> answers_;
+    std::function<void(HWND)> look_;
     std::vector<Box> boxes_;
     std::vector<HWND> seen_;
 };

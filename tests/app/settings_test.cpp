@@ -142,14 +142,16 @@ struct UsableRecord {
     RECT rect;
     std::uint8_t maximized;
     bool maximizedAtStart;
+    RECT placed;  // where the window opens, and so is stored again
 };
 
 TEST_F(Settings, UsableRecordPlacesTheWindowAndKeepsReservedBytes) {
     const UsableRecord records[] = {
-        {"normal", {60, 50, 660, 450}, 0, false},
-        {"maximised", {70, 40, 570, 440}, 1, true},
-        {"flag 2 is not maximised", {80, 30, 680, 430}, 2, false},
-        {"off the screen", {-3000, -2000, -2400, -1600}, 0, false},
+        {"normal", {60, 50, 660, 450}, 0, false, {60, 50, 660, 450}},
+        {"maximised", {70, 40, 570, 440}, 1, true, {70, 40, 570, 440}},
+        {"flag 2 is not maximised", {80, 30, 680, 430}, 2, false, {80, 30, 680, 430}},
+        // Brought onto the screen at its nearest corner.
+        {"off the screen", {-3000, -2000, -2400, -1600}, 0, false, {0, 0, 600, 400}},
     };
     for (const UsableRecord& record : records) {
         SCOPED_TRACE(record.what);
@@ -159,7 +161,7 @@ TEST_F(Settings, UsableRecordPlacesTheWindowAndKeepsReservedBytes) {
         const HWND window = session::Open();
         ASSERT_TRUE(window);
         EXPECT_EQ(IsZoomed(window) != FALSE, record.maximizedAtStart);
-        if (!record.maximizedAtStart) ExpectRect(session::WindowRect(window), record.rect);
+        if (!record.maximizedAtStart) ExpectRect(session::WindowRect(window), record.placed);
         const LOGFONTA font = session::EditBoxFont(window);
         EXPECT_STREQ(font.lfFaceName, "Courier New");
         EXPECT_EQ(font.lfHeight, -19);
@@ -167,7 +169,7 @@ TEST_F(Settings, UsableRecordPlacesTheWindowAndKeepsReservedBytes) {
         session::Close(window);
 
         const cyr::SettingsRecord stored = StoredRecord();
-        ExpectStoredRect(stored, record.rect);
+        ExpectStoredRect(stored, record.placed);
         EXPECT_EQ(stored.maximized, record.maximizedAtStart ? 1 : 0);
         EXPECT_STREQ(stored.editFont.faceName, "Courier New");
         ExpectReservedBytes(stored, true);

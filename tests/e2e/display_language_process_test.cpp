@@ -6,7 +6,10 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "instance_marker.h"
 #include "program_process.h"
@@ -91,10 +94,12 @@ INPUT Key(WORD virtualKey, WORD unit, DWORD flags) {
     return input;
 }
 
-void PressCtrlV() {
-    INPUT keys[] = {Key(VK_CONTROL, 0, 0), Key('V', 0, 0), Key('V', 0, KEYEVENTF_KEYUP),
-                    Key(VK_CONTROL, 0, KEYEVENTF_KEYUP)};
-    SendInput(4, keys, sizeof(INPUT));
+// Presses the keys down in order and lets them go in reverse, as fingers do.
+void Press(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) inputs.push_back(Key(key, 0, 0));
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) inputs.push_back(Key(*key, 0, KEYEVENTF_KEYUP));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Each character as the keyboard of any layout delivers it.
@@ -103,6 +108,56 @@ void Type(const std::wstring& text) {
         INPUT keys[] = {Key(0, unit, KEYEVENTF_UNICODE), Key(0, unit, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
         SendInput(2, keys, sizeof(INPUT));
     }
+}
+
+bool IsVisibleOf(HWND window, DWORD process) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return owner == process && IsWindowVisible(window);
+}
+
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<BoxSearch*>(search);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (!IsVisibleOf(window, s.process) || std::wstring(className) != L"#32770" || !GetWindow(window, GW_OWNER))
+        return TRUE;
+    s.found = window;
+    return FALSE;
+}
+
+// A message box or dialog of the process (owned, unlike the main window), null
+// if none comes up.
+HWND AwaitBox(DWORD process) {
+    BoxSearch search{process, nullptr};
+    WaitUntil([&] { return EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search)), search.found != nullptr; });
+    return search.found;
+}
+
+BOOL CALLBACK NoteLongestText(HWND child, LPARAM longest) {
+    const std::wstring text = TextOf(child);
+    auto& kept = *reinterpret_cast<std::wstring*>(longest);
+    if (text.size() > kept.size()) kept = text;
+    return TRUE;
+}
+
+// What a message box says, and then it is dismissed.
+std::wstring AnswerBox(HWND box) {
+    std::wstring text;
+    EnumChildWindows(box, NoteLongestText, reinterpret_cast<LPARAM>(&text));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(box); });
+    return text;
+}
+
+void SetText(HWND control, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
 }
 
 void Command(HWND window, WORD id) {
@@ -135,7 +190,7 @@ TEST_F(ProgramUnderAnyLanguage, ShowsItsCaptionInRussian) { EXPECT_EQ(TextOf(win
 // Copied while an English keyboard layout was active, pasted with Ctrl+V.
 TEST_F(ProgramUnderAnyLanguage, Koi8rLetterPastedWithCtrlVComesBackRussian) {
     ASSERT_TRUE(PutUnicode(KOI8R_SHOWN_AS_1251, 0x0409));
-    PressCtrlV();
+    Press({VK_CONTROL, 'V'});
     EXPECT_TRUE(WaitUntil([&] { return TextOf(edit) == KOI8R_SHOWN_AS_1251; })) << "edit box: " << TextOf(edit).size();
     Command(window, IDC_DECODE);
     EXPECT_EQ(TextOf(edit), LETTER);
@@ -168,6 +223,154 @@ TEST_F(ProgramUnderAnyLanguage, HelpSampleDecodes) {
     EXPECT_EQ(TextOf(edit), text.substr(start, end - start));
     Command(window, IDC_DECODE);
     EXPECT_EQ(TextOf(edit), SAMPLE_SENTENCE);
+}
+
+const std::wstring TOO_LONG = L"Текст в буфере обмена слишком длинный. Программа принимает не более 32767 символов.";
+
+// Lines of text, which the edit box wraps quickly, of exactly `units` units.
+std::wstring Lines(std::size_t units) {
+    std::wstring text;
+    while (text.size() < units) text += L"0123456789 абвгдеёжзийклмнопрстуфхцчшщъыьэюя\r\n";
+    text.resize(units);
+    return text;
+}
+
+// The edit box's own pastes by the keyboard refuse a text that would not fit
+// whole, with the Paste command's message, and change nothing.
+TEST_F(ProgramUnderAnyLanguage, KeyboardPastesOverTheLimitWarnAndChangeNothing) {
+    const struct {
+        const char* name;
+        std::initializer_list<WORD> keys;
+    } pastes[] = {{"Ctrl+V", {VK_CONTROL, 'V'}}, {"Shift+Insert", {VK_SHIFT, VK_INSERT}}};
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        for (const std::size_t length : {std::size_t{32768}, std::size_t{100000}}) {
+            SetText(edit, L"kept");
+            ASSERT_TRUE(PutUnicode(Lines(length), 0x0409));
+            Press(paste.keys);
+            const HWND box = AwaitBox(program.Id());
+            ASSERT_TRUE(box) << length;
+            EXPECT_EQ(AnswerBox(box), TOO_LONG);
+            EXPECT_TRUE(TextOf(edit) == L"kept") << TextOf(edit).size();
+        }
+        // A text that fills the box exactly goes in whole.
+        SetText(edit, L"");
+        const std::wstring full = Lines(32767);
+        ASSERT_TRUE(PutUnicode(full, 0x0409));
+        Press(paste.keys);
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(edit).size() == full.size(); })) << TextOf(edit).size();
+        EXPECT_TRUE(TextOf(edit) == full);
+    }
+}
+
+// Typed after a key, a character shows that the key has been dealt with.
+void AwaitTyped(HWND edit, const std::wstring& expected) {
+    Type(L"!");
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(edit) == expected; })) << TextOf(edit).size();
+}
+
+TEST_F(ProgramUnderAnyLanguage, EscKeepsTheWindowAndItsText) {
+    Type(L"unsaved");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(edit) == L"unsaved"; }));
+    Press({VK_ESCAPE});
+    AwaitTyped(edit, L"unsaved!");
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(WaitForSingleObject(program.Handle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(ProgramUnderAnyLanguage, AltF4StillCloses) {
+    Press({VK_MENU, VK_F4});
+    EXPECT_EQ(program.AwaitExit(), 0);
+    EXPECT_FALSE(IsWindow(window));
+    window = nullptr;
+}
+
+TEST_F(ProgramUnderAnyLanguage, CtrlEnterDecodes) {
+    ASSERT_TRUE(PutUnicode(KOI8R_SHOWN_AS_1251, 0x0409));
+    Press({VK_CONTROL, 'V'});
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(edit) == KOI8R_SHOWN_AS_1251; }));
+    Press({VK_CONTROL, VK_RETURN});
+    // No line break goes in: the letter comes back as it is, caret at the start.
+    AwaitTyped(edit, L"!" + LETTER);
+}
+
+TEST_F(ProgramUnderAnyLanguage, CtrlASelectsAllOfTheEditBox) {
+    Type(L"one two three");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(edit) == L"one two three"; }));
+    Press({VK_CONTROL, 'A'});
+    AwaitTyped(edit, L"!");
+}
+
+struct Marked {
+    int count;
+    HWND first;
+};
+
+BOOL CALLBACK NoteMarked(HWND window, LPARAM marked) {
+    if (GetWindowLongPtrW(window, GWLP_USERDATA) != static_cast<LONG_PTR>(INSTANCE_MARKER)) return TRUE;
+    auto& m = *reinterpret_cast<Marked*>(marked);
+    if (!m.count++) m.first = window;
+    return TRUE;
+}
+
+// The windows that carry the instance marker, of any process.
+Marked MarkedWindows() {
+    Marked marked{0, nullptr};
+    EnumWindows(NoteMarked, reinterpret_cast<LPARAM>(&marked));
+    return marked;
+}
+
+// Two starts at the same moment, twenty times: one window every time, and
+// both processes end with exit code 0.
+TEST(SingleInstanceUnderAnyLanguage, TwoStartsAtOnceGiveOneWindow) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(MarkedWindows().count, 0);
+        PROCESS_INFORMATION copies[2] = {};
+        for (PROCESS_INFORMATION& copy : copies) ASSERT_TRUE(program_process::Launch(copy, CREATE_SUSPENDED));
+        for (PROCESS_INFORMATION& copy : copies) ResumeThread(copy.hThread);
+        HWND window = nullptr;
+        int ended = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            ended = 0;
+            for (PROCESS_INFORMATION& copy : copies) ended += WaitForSingleObject(copy.hProcess, 0) == WAIT_OBJECT_0;
+            window = MarkedWindows().first;
+            return ended == 1 && window;
+        }));
+        EXPECT_EQ(MarkedWindows().count, 1);
+        if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+        for (PROCESS_INFORMATION& copy : copies) {
+            DWORD code = 99;
+            if (WaitForSingleObject(copy.hProcess, 20000) == WAIT_OBJECT_0)
+                GetExitCodeProcess(copy.hProcess, &code);
+            else
+                TerminateProcess(copy.hProcess, 99);
+            EXPECT_EQ(code, 0u);
+            CloseHandle(copy.hThread);
+            CloseHandle(copy.hProcess);
+        }
+    }
+}
+
+// The program's manifest, read back from the executable: the system's current
+// common controls, and the Windows versions from 7 to 11.
+TEST(ProgramResources, ManifestAsksForCommonControls6AndNamesWindows7To11) {
+    const HMODULE program = LoadLibraryExA(program_process::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(program);
+    const HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_TRUE(found);
+    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                               SizeofResource(program, found));
+    FreeLibrary(program);
+    const char* const wanted[] = {
+        R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+        R"(publicKeyToken="6595b64144ccf1df")",
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // Windows 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+    };
+    for (const char* part : wanted) EXPECT_NE(manifest.find(part), std::string::npos) << part;
 }
 
 }  // namespace

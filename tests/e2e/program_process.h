@@ -68,14 +68,15 @@ HWND AwaitWindowWithCaption(DWORD processId, const std::basic_string<Char>& capt
 inline HWND AwaitWindow(DWORD processId, const std::string& caption) { return AwaitWindowWithCaption(processId, caption); }
 inline HWND AwaitWindow(DWORD processId, const std::wstring& caption) { return AwaitWindowWithCaption(processId, caption); }
 
-// Starts CyrDecoder.exe without arguments; false if it could not be started.
-inline bool Launch(PROCESS_INFORMATION& process) {
+// Starts CyrDecoder.exe without arguments (suspended, with CREATE_SUSPENDED);
+// false if it could not be started.
+inline bool Launch(PROCESS_INFORMATION& process, DWORD creation = 0) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     std::string commandLine = ProgramPath();
     commandLine.insert(commandLine.begin(), '"');
     commandLine.push_back('"');
-    return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, creation, nullptr, nullptr, &startup,
                           &process) != 0;
 }
 
@@ -96,6 +97,7 @@ public:
 
     bool Started() const { return started_; }
     DWORD Id() const { return process_.dwProcessId; }
+    HANDLE Handle() const { return process_.hProcess; }
 
     // The exit code once the process has ended, or -1 if it is still running
     // after 20 seconds.

@@ -146,8 +146,9 @@ HWND MarkedWindowOf(DWORD process) {
     return search.found;
 }
 
-// The second start may come before the first has marked its window: then both
-// copies run. Either way every copy ends with exit code 0 and none is lost.
+// The second start may come before the first has marked its window: it waits
+// for that window instead of running beside it. Every copy ends with exit
+// code 0 and exactly one window is left.
 TEST(SingleInstance, TwoStartsInQuickSuccessionBothEndWithZero) {
     PROCESS_INFORMATION copies[2] = {};
     ASSERT_TRUE(program_process::Launch(copies[0]));
@@ -165,7 +166,7 @@ TEST(SingleInstance, TwoStartsInQuickSuccessionBothEndWithZero) {
             PostMessageA(window, WM_CLOSE, 0, 0);
         }
     }
-    EXPECT_GE(running, 1);
+    EXPECT_EQ(running, 1);
     for (PROCESS_INFORMATION& copy : copies) {
         DWORD code = 99;
         if (WaitForSingleObject(copy.hProcess, PATIENCE_MS) == WAIT_OBJECT_0)

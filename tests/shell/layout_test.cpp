@@ -86,4 +86,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeasureClipboard,
         ClipboardCase{"UnterminatedTooLong", "abcdefgh"s, 5, cyr::ClipboardFit::TooLong, 0}),
     [](const testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
 
+struct PasteCase {
+    const char* name;
+    cyr::ClipboardText pasted;
+    std::size_t textLength, selectedLength;
+    bool fits;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteFits : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(PasteFits, Case) {
+    const PasteCase& c = GetParam();
+    EXPECT_EQ(cyr::PasteFits(c.pasted, c.textLength, c.selectedLength, 32767), c.fits);
+}
+
+constexpr cyr::ClipboardText Units(std::size_t length) { return {cyr::ClipboardFit::Fits, length}; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasteFits,
+    testing::Values(
+        PasteCase{"CapacityIntoAnEmptyBox", Units(32767), 0, 0, true},
+        PasteCase{"OneOverIntoAnEmptyBox", {cyr::ClipboardFit::TooLong, 0}, 0, 0, false},
+        PasteCase{"FillsTheBoxExactly", Units(7), 32760, 0, true},
+        PasteCase{"OneUnitTooMany", Units(8), 32760, 0, false},
+        PasteCase{"ReplacesTheWholeSelectedText", Units(32767), 32767, 32767, true},
+        PasteCase{"ReplacesPartOfTheSelection", Units(100), 32767, 99, false},
+        PasteCase{"SelectionMakesRoom", Units(100), 32767, 100, true},
+        PasteCase{"EmptyTextAlwaysFits", {cyr::ClipboardFit::Empty, 0}, 32767, 0, true},
+        PasteCase{"BoxAlreadyOverCapacity", Units(1), 40000, 0, false},
+        PasteCase{"SelectionBeyondTheText", Units(1), 10, 20, false}),
+    [](const testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

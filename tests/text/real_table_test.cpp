@@ -37,6 +37,8 @@ TEST(RealTable, HoldsSevenTextsOfWhichThreeToFiveAreEmpty) {
     EXPECT_EQ(UnscrambleText(buffer, 8), 0);
 }
 
+// The About text names what the program repairs today, beside the seventeen
+// schemes: UTF-8 and Windows-1252 views, quoted-printable and encoded-words.
 TEST(RealTable, KeyPathIsRelativeAndAboutTextNamesVersionAndLicence) {
     char key[64];
     UnscrambleText(key, TEXT_SETTINGS_KEY);
@@ -46,6 +48,8 @@ TEST(RealTable, KeyPathIsRelativeAndAboutTextNamesVersionAndLicence) {
     const std::string text(body);
     EXPECT_NE(text.find(CYR_VERSION), std::string::npos);
     EXPECT_NE(text.find("MIT"), std::string::npos);
+    for (const char* named : {"UTF-8", "Windows-1252", "quoted-printable", "MIME", "MacCyrillic"})
+        EXPECT_NE(text.find(named), std::string::npos) << named;
     EXPECT_NE(text.find("\r\n"), std::string::npos);
 }
 

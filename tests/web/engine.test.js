@@ -119,6 +119,28 @@ test('the WebAssembly engine', async (t) => {
     assert.equal(step.value.text, long);
   });
 
+  await t.test('keeps an emoji whole at every place around a piece boundary', () => {
+    const { PIECE } = require('../../web/engine.js');
+    const original = `${LETTER}\n`.repeat(Math.ceil((2 * PIECE + 1000) / (LETTER.length + 1)));
+    // KOI8-R shown as Windows-1251 keeps one character for one, so a place in
+    // the garbled text is the same place in the repair.
+    const garbled = garble(original, 'koi8-r-as-cp1251');
+    const emoji = '😀';
+    const at = (text, place) => text.slice(0, place) + emoji + text.slice(place);
+    const places = [
+      ['its high half last in the first piece', PIECE - 1],
+      ['just before the boundary', PIECE - 2],
+      ['first in the second piece', PIECE],
+      ['its high half last in the second piece', 2 * PIECE - 1],
+    ];
+    for (const [name, place] of places) {
+      const result = engine.decode(at(garbled, place));
+      assert.equal(result.text.length, original.length + emoji.length, name);
+      assert.equal(result.text.slice(place - 2, place + 4), at(original, place).slice(place - 2, place + 4), name);
+      assert.ok(result.text === at(original, place), name);
+    }
+  });
+
   await t.test('repairs a mail message\'s header and body each on its own', () => {
     const bytes = Uint8Array.from(garble(`Тема письма\n${LETTER}\n${LETTER}`, 'eml'));
     const file = engine.readFile(bytes);

@@ -12,7 +12,9 @@ const {
   PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
 } = require('./support.js');
 
-const SCREENSHOT = path.resolve(__dirname, '../../docs/screenshot-web.png');
+// The page after a repair, in its light and its dark colours.
+const SCREENSHOTS = [['light', path.resolve(__dirname, '../../docs/screenshot-web.png')],
+  ['dark', path.resolve(__dirname, '../../docs/screenshot-web-dark.png')]];
 const CANNOT_DECODE = 'Не удается выполнить расшифровку';
 const BOM = Buffer.from([0xef, 0xbb, 0xbf]);
 // Beyond the length the text area takes in whole (LARGE_TEXT in page.js).
@@ -29,6 +31,57 @@ function holdEngine() {
   Worker.prototype.addEventListener = function (type, listener, options) {
     if (type !== 'message') return add.call(this, type, listener, options);
     return add.call(this, type, (event) => gate.then(() => listener.call(this, event)), options);
+  };
+}
+
+// Keeps every text the page shows (text, title, placeholder, label) that
+// holds a value a script put there unset.
+function watchTexts() {
+  const bad = [];
+  window.badTexts = bad;
+  const check = (text) => {
+    if (text && /\bundefined\b|\bnull\b|\bNaN\b|\[object /.test(text)) bad.push(text.slice(0, 300));
+  };
+  const code = (node) => node.parentElement && ['SCRIPT', 'STYLE'].includes(node.parentElement.tagName);
+  const checkNode = (node) => {
+    if (node.nodeType === Node.TEXT_NODE) {
+      if (!code(node)) check(node.data);
+      return;
+    }
+    if (node.nodeType !== Node.ELEMENT_NODE || ['SCRIPT', 'STYLE'].includes(node.tagName)) return;
+    const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+    while (walker.nextNode()) {
+      if (!code(walker.currentNode)) check(walker.currentNode.data);
+    }
+    for (const element of [node, ...node.querySelectorAll('*')]) {
+      for (const name of ['title', 'placeholder', 'aria-label', 'value']) check(element.getAttribute(name));
+    }
+  };
+  document.addEventListener('DOMContentLoaded', () => {
+    checkNode(document.documentElement);
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        if (change.type === 'attributes') check(change.target.getAttribute(change.attributeName));
+        else if (change.type === 'characterData') checkNode(change.target);
+        else change.addedNodes.forEach(checkNode);
+      }
+    }).observe(document.documentElement, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
+}
+
+// Keeps the type and id of every message between the page and its worker.
+function recordWorker() {
+  const log = [];
+  window.workerLog = log;
+  const { postMessage, addEventListener } = Worker.prototype;
+  const entry = (way, data) => ({ way, type: data && data.type, id: data && data.id });
+  Worker.prototype.postMessage = function (message, ...rest) {
+    log.push(entry('sent', message));
+    return postMessage.call(this, message, ...rest);
+  };
+  Worker.prototype.addEventListener = function (type, listener, options) {
+    if (type === 'message') addEventListener.call(this, type, (event) => log.push(entry('answer', event.data)));
+    return addEventListener.call(this, type, listener, options);
   };
 }
 
@@ -50,6 +103,8 @@ test('the web page', async (t) => {
   const browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width: 1100, height: 820 }, acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url.replace(/\/$/, '') });
+  await context.addInitScript(recordWorker);
+  await context.addInitScript(watchTexts);
   const page = await context.newPage();
   const problems = watch(page, site.url);
   const area = page.locator('#text');
@@ -61,22 +116,28 @@ test('the web page', async (t) => {
     await page.goto(site.url);
     await idle(page);
 
-    await t.test('shows the texts it shares with the Windows program, the help and About', async () => {
+    await t.test('shows the texts it shares with the Windows program, and its own help and About', async () => {
       assert.equal(await page.title(), 'Декодер почты в неверной кодировке');
       assert.equal(await page.textContent('h1'), 'Декодер почты в неверной кодировке');
       for (const [id, label] of [['paste', 'Вставить'], ['decode', 'Расшифровать'], ['clear', 'Очистить'], ['refusal-close', 'Закрыть'],
-        ['copy', 'Копировать'], ['save', 'Сохранить']]) {
+        ['undo', 'Отменить'], ['redo', 'Вернуть'], ['copy', 'Копировать'], ['save', 'Сохранить']]) {
         assert.equal((await page.textContent(`#${id}`)).trim(), label);
       }
-      assert.equal(await page.textContent('#help-caption'), 'Как пользоваться программой');
-      const help = await page.locator('#help-text p').allTextContents();
-      assert.equal(help.length, 8);
-      assert.ok(help[0].startsWith('Сначала необходимо скопировать'));
-      assert.equal(help[4], garble(SENTENCE, 'cp866-as-cp1251'));
-      assert.ok(help[7].endsWith('Shift+Insert.'));
+      const help = (await page.textContent('#help-text')).replace(/\s+/g, ' ');
+      for (const told of ['Ctrl+V', 'перетащить', 'Открыть файл…', 'Ctrl+Enter', 'Сохранить', 'UTF-8', 'Ctrl+Z', 'Ctrl+Y']) {
+        assert.ok(help.includes(told), `the help tells of ${told}`);
+      }
+      for (const desktop of ['окно декодера', 'Alt+Tab', 'Ctrl+Insert', 'Shift+Insert', 'клипборд']) {
+        assert.ok(!help.includes(desktop), `the help does not tell of ${desktop}`);
+      }
+      assert.equal(await page.textContent('#help-sample'), garble(SENTENCE, 'cp866-as-cp1251'));
       assert.equal(await page.textContent('#about summary'), 'О программе');
-      assert.ok((await page.textContent('#about-caption')).length > 0);
-      assert.ok((await page.textContent('#about-body')).length > 0);
+      assert.equal(await page.textContent('#about-caption'), 'О программе Декодер почты');
+      const about = await page.textContent('#about-body');
+      for (const told of ['версия 1.0.0', 'в файл UTF-8', 'никуда не отправляется', 'лицензии MIT']) assert.ok(about.includes(told), told);
+      assert.ok(!about.includes('возвращает текст в Windows-1251'));
+      const methods = await page.locator('#method option').allTextContents();
+      assert.ok(methods.every((m) => !/Windows/.test(m)), 'the methods say what the page does, not what another program does');
     });
 
     const garbled = garbleAll(KINDS.map(([kind]) => [LETTER, kind]));
@@ -136,56 +197,95 @@ test('the web page', async (t) => {
       await page.click('#refusal-close');
     });
 
-    await t.test('undoes a Decode with its button and with Ctrl+Z', async () => {
+    await t.test('keeps every step in its history: two Decodes and edits, undone and redone by keys and buttons', async () => {
       const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
-      await decodeIn(page, koi8);
-      await page.click('#undo');
-      assert.equal(await area.inputValue(), koi8);
-      assert.ok(await page.isDisabled('#undo'));
+      const utf8 = garble(SENTENCE, 'utf-8-as-cp1251');
+      await page.click('#clear');
+      await area.focus();
+      await page.keyboard.insertText(koi8);
       await page.click('#decode');
       await idle(page);
-      await area.press('Control+Z');
-      assert.equal(await area.inputValue(), koi8);
-    });
-
-    await t.test('never lets Ctrl+Z throw away what the user typed after a Decode', async () => {
-      const koi8 = garble(LETTER, 'koi8-r-as-cp1251');
-      await decodeIn(page, koi8);
+      const decoded = await status();
       await area.press('Control+End');
-      await page.keyboard.type(' Ваш Пётр.');
-      assert.ok(await page.isDisabled('#undo'), 'the command undo is not offered over an edit');
-      // The browser takes back typing in steps of its own choosing.
-      const undoTyping = async () => {
-        for (let i = 0; i < 20 && (await area.inputValue()) !== LETTER; ++i) await area.press('Control+Z');
-      };
-      await undoTyping();
-      assert.equal(await area.inputValue(), LETTER, 'the edit is undone first');
-      await area.press('Control+Y');
-      const redone = await area.inputValue();
-      assert.ok(redone.startsWith(`${LETTER} `) && `${LETTER} Ваш Пётр.`.startsWith(redone), 'and can be redone');
-      await undoTyping();
+      await page.keyboard.type(' Пётр');
+      await toClipboard(utf8);
+      await area.press('Control+A');
+      await area.press('Control+V');
+      await page.click('#decode');
+      await idle(page);
+      await area.press('Control+End');
+      for (let i = 0; i < 3; ++i) await area.press('Backspace');
+      const steps = ['', koi8, LETTER, `${LETTER} Пётр`, utf8, SENTENCE, SENTENCE.slice(0, -3)];
+      assert.equal(await area.inputValue(), steps[6]);
+      for (let i = 5; i >= 0; --i) {
+        await area.press('Control+Z');
+        assert.equal(await area.inputValue(), steps[i], `undone to step ${i}`);
+        if (i === 2) assert.equal(await status(), decoded, 'with the status it had');
+      }
+      const forth = [['Control+Y'], ['Control+Y'], ['Control+Y'], ['Control+Shift+Z'], ['#redo'], ['#redo']];
+      for (const [i, [how]] of forth.entries()) {
+        if (how.startsWith('#')) await page.click(how);
+        else await area.press(how);
+        assert.equal(await area.inputValue(), steps[i + 1], `redone to step ${i + 1} by ${how}`);
+      }
+      assert.ok(await page.isDisabled('#redo'));
+      await page.click('#undo');
+      assert.equal(await area.inputValue(), SENTENCE);
+      assert.ok(await page.isEnabled('#redo'));
+      await area.press('Control+End');
+      await page.keyboard.type('!');
+      assert.ok(await page.isDisabled('#redo'), 'an edit drops what was undone');
       await area.press('Control+Z');
-      assert.equal(await area.inputValue(), koi8, 'then the Decode');
-      await area.press('Control+Z');
-      assert.equal(await area.inputValue(), koi8, 'and nothing from before it is replayed');
+      assert.equal(await area.inputValue(), SENTENCE);
     });
 
+    await t.test('undoes at least 20 commands, back to the original', async () => {
+      await page.click('#clear');
+      const sample = garble(SENTENCE, 'cp866-as-cp1251');
+      for (let i = 0; i < 12; ++i) {
+        await page.click('#try-sample');
+        await page.click('#decode');
+        await idle(page);
+      }
+      for (let at = 23; at >= 0; --at) {
+        if (at % 2) await page.click('#undo');
+        else await area.press('Control+Z');
+        assert.equal(await area.inputValue(), at === 0 ? '' : at % 2 ? sample : SENTENCE, `step ${at}`);
+      }
+    });
+
+    // Each refusal: its caption, how its text opens, and, where the page says
+    // it in fewer words than the Windows program, what it no longer says.
     const refusals = [
-      ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует.'],
-      ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет'],
-      ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,'],
+      ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует. Вставьте текст письма в поле', 'Справка', 'Escape'],
+      ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет',
+        'ОТПРАВИТЕЛЯ', '#refusal-close'],
+      ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,', null, 'Escape'],
     ];
-    for (const [name, text, caption, opening] of refusals) {
-      await t.test(`refuses ${name} in the page and keeps the text`, async () => {
+    for (const [name, text, caption, opening, dropped, close] of refusals) {
+      await t.test(`refuses ${name} in the page, keeps the text, and closes the refusal with ${close}`, async () => {
         await decodeIn(page, text);
         await page.locator('#refusal').waitFor();
         assert.equal(await page.textContent('#refusal-caption'), caption);
-        assert.ok((await page.textContent('#refusal-text')).startsWith(opening));
+        const said = await page.textContent('#refusal-text');
+        assert.ok(said.startsWith(opening), said);
+        if (dropped) assert.ok(!said.includes(dropped), said);
+        assert.ok(said.split('\n\n').length <= 3, 'in a few paragraphs');
         assert.equal(await area.inputValue(), text);
-        await page.click('#refusal-close');
+        if (close.startsWith('#')) await page.click(close);
+        else await page.keyboard.press(close);
         assert.ok(await page.isHidden('#refusal'));
       });
     }
+
+    await t.test('says what Save writes after a refusal', async () => {
+      const text = 'щфх жщц фхщ цжф';
+      await decodeIn(page, text);
+      await page.locator('#refusal').waitFor();
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text, 'utf8')]));
+      assert.equal(await status(), 'Текст не расшифрован, поэтому в файл «письмо.txt» (UTF-8) записан текст из поля как есть, без изменений.');
+    });
 
     await t.test('decides by default as the command line does, and offers each detector alone', async () => {
       assert.equal(await page.inputValue('#method'), 'decision');
@@ -201,9 +301,16 @@ test('the web page', async (t) => {
       await page.selectOption('#method', 'decision');
     });
 
-    await t.test('explains the choice: every reading ranked, with its view and encoding, in Russian', async () => {
-      await page.fill('#text', garble(LETTER, 'koi8-r-as-cp1251'));
-      await page.click('#explain summary');
+    await t.test('explains the choice: in plain words, then every reading ranked, with its view and encoding, in Russian', async () => {
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      await page.click('#explain > summary');
+      await page.waitForSelector('#explain-more');
+      const words = await page.locator('#explain-body > p').allTextContents();
+      assert.deepEqual(words, ['Текст выглядел как KOI8-R, прочитанный как Windows-1251. Его байты восстановлены и прочитаны как KOI8-R: ' +
+        'получился русский текст.', `Уверенность высокая: следующее прочтение, «${(await loadEngine()).readings[5].description} (схема 6)», ` +
+        'читается гораздо хуже.']);
+      assert.ok(await page.isHidden('#explain-body table'), 'the tables wait behind «подробнее»');
+      await page.click('#explain-more > summary');
       await page.waitForSelector('#explain-body table.ranking');
       const rows = page.locator('#explain-body table.ranking tbody tr');
       assert.equal(await rows.count(), (await loadEngine()).readings.length);
@@ -218,13 +325,10 @@ test('the web page', async (t) => {
       assert.equal(await page.locator('#explain-body table.ranking').count(), 0);
       assert.equal(await page.locator('#explain-body table.search tr.not-tried').count(), 14);
       await page.selectOption('#method', 'decision');
-
-      await page.click('#decode');
-      await idle(page);
       await page.waitForSelector('#explain-body table.ranking');
       assert.equal(await page.textContent('#explain-body table.ranking tr.chosen td:nth-child(2)'),
         'KOI8-R, прочитанный как Windows-1251 (схема 3)', 'explains the text before decoding');
-      await page.click('#explain summary');
+      await page.click('#explain > summary');
     });
 
     await t.test('copies the whole text, no-break spaces kept', async () => {
@@ -286,7 +390,7 @@ test('the web page', async (t) => {
         'буквы менять не понадобилось\\.$'));
       const saved = await downloadOf(page, () => page.click('#save'));
       assert.equal(saved.name, 'письмо от Ивана.txt');
-      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text, 'utf8')]));
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text.replace(/\n/g, '\r\n'), 'utf8')]), 'with its CRLF line ends');
       await page.click('#undo');
       assert.match(await area.inputValue(), /^From: =\?koi8-r\?b\?/i, 'undo shows the file as it was read');
     });
@@ -346,11 +450,12 @@ test('the web page', async (t) => {
       await page.click('#cancel');
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
       assert.ok(await page.isHidden('#progress'));
-      // The worker takes requests in turn: once it explains, the cancelled decode is behind it.
-      await page.evaluate(() => { document.getElementById('explain-body').textContent = ''; });
-      await page.click('#explain summary');
-      await page.waitForSelector('#explain-body table.ranking');
-      await page.click('#explain summary');
+      const answer = await page.waitForFunction(() => {
+        const cancel = window.workerLog.filter((m) => m.type === 'cancel').pop();
+        const end = window.workerLog.find((m) => m.way === 'answer' && m.id === cancel.id && m.type !== 'progress');
+        return end && end.type;
+      });
+      assert.equal(await answer.jsonValue(), 'cancelled', 'the worker stopped the decode, not only the page');
       assert.equal(await area.inputValue(), line.repeat(count).slice(0, 50000));
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
     });
@@ -369,21 +474,94 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), '');
     });
 
-    await t.test('keeps a screenshot of the decoded state and its explanation', async () => {
-      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
-      await page.click('#explain summary');
-      await page.waitForSelector('#explain-body table.ranking');
+    await t.test('keeps screenshots of the decoded state and its explanation, light and dark', async () => {
+      await decodeIn(page, garble(`${LETTER}\n\n${SENTENCE}`, 'utf-8-as-cp1251'));
+      await page.click('#explain > summary');
+      await page.waitForSelector('#explain-more');
       await area.evaluate((e) => e.blur());
       await page.mouse.move(0, 0);
-      await page.setViewportSize({ width: 1100, height: 1240 });
-      fs.mkdirSync(path.dirname(SCREENSHOT), { recursive: true });
-      await page.screenshot({ path: SCREENSHOT });
+      await page.setViewportSize({ width: 1100, height: 900 });
+      await page.evaluate(() => window.scrollTo(0, 0));
+      fs.mkdirSync(path.dirname(SCREENSHOTS[0][1]), { recursive: true });
+      for (const [colorScheme, file] of SCREENSHOTS) {
+        await page.emulateMedia({ colorScheme });
+        await page.screenshot({ path: file });
+      }
+      await page.emulateMedia({ colorScheme: 'light' });
       await page.setViewportSize({ width: 1100, height: 820 });
-      await page.click('#explain summary');
+      await page.click('#explain > summary');
+    });
+
+    await t.test('keeps the line ends a text came with when it is saved, edited or not', async () => {
+      const ends = [['CRLF', '\r\n'], ['LF', '\n'], ['CR', '\r']];
+      for (const [name, end] of ends) {
+        const letter = `${LETTER}${end}${SENTENCE}${end}`;
+        await page.setInputFiles('#open-file', {
+          name: 'letter.txt', mimeType: 'text/plain', buffer: Buffer.from(garble(letter, 'koi8-r-as-latin-1'), 'latin1'),
+        });
+        await page.waitForFunction(() => document.getElementById('status').textContent.includes('Текст расшифрован'));
+        await idle(page);
+        const saved = await downloadOf(page, () => page.click('#save'));
+        assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(letter, 'utf8')]), name);
+        await area.press('Control+End');
+        await page.keyboard.type('Пётр');
+        await page.keyboard.press('Enter');
+        const edited = await downloadOf(page, () => page.click('#save'));
+        assert.deepEqual(edited.bytes, Buffer.concat([BOM, Buffer.from(`${letter}Пётр${end}`, 'utf8')]), `${name}, edited`);
+      }
+      const pasted = `${garble(LETTER, 'koi8-r-as-cp1251')}\r\n${garble(SENTENCE, 'koi8-r-as-cp1251')}\r\n`;
+      await page.click('#clear');
+      await toClipboard(pasted);
+      await area.press('Control+V');
+      await page.click('#decode');
+      await idle(page);
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(`${LETTER}\r\n${SENTENCE}\r\n`, 'utf8')]), 'pasted with CRLF');
+    });
+
+    await t.test('names the form of every file it reads', async () => {
+      const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'utf16le')]);
+      const forms = [
+        ['UTF-8', Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'utf8')],
+        ['UTF-8 с меткой порядка байтов', Buffer.concat([BOM, Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'utf8')])],
+        ['UTF-16 (LE)', utf16],
+        ['UTF-16 (BE)', Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(utf16.subarray(2)).swap16()])],
+        ['байты Windows-1251', Buffer.from(garble(LETTER, 'koi8-r-as-latin-1'), 'latin1')],
+      ];
+      for (const [i, [form, buffer]] of forms.entries()) {
+        await page.setInputFiles('#open-file', { name: `${i}.txt`, mimeType: 'text/plain', buffer });
+        await page.waitForFunction((name) => document.getElementById('status').textContent.startsWith(`Файл «${name}»`), `${i}.txt`);
+        await idle(page);
+        assert.ok((await status()).startsWith(`Файл «${i}.txt» прочитан как ${form}. Текст расшифрован`), form);
+        assert.equal(await area.inputValue(), LETTER, form);
+      }
+    });
+
+    await t.test('keeps the explanation to the text shown: cleared by a new text, the refusal\'s own after a refusal', async () => {
+      await page.click('#explain > summary');
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
+      const said = () => page.textContent('#explain-body > p');
+      await decodeIn(page, 'щфх жщц фхщ цжф');
+      assert.ok((await said()).startsWith('Текст не расшифрован, поэтому разбирать нечего'));
+      await page.keyboard.press('Escape');
+      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+      assert.ok((await said()).startsWith('Текст выглядел как UTF-8'));
+      await toClipboard(garble(LETTER, 'koi8-r-as-cp1251'));
+      await page.click('#paste');
+      await page.waitForFunction((t) => document.getElementById('text').value === t, garble(LETTER, 'koi8-r-as-cp1251'));
+      assert.ok((await said()).startsWith('Нажмите «Расшифровать»'), 'a new paste clears it');
+      await page.click('#undo');
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как UTF-8'));
+      await page.click('#explain > summary');
     });
 
     await t.test('asks the network for nothing and shows no dialog, warning or error', () => {
       assert.deepEqual(problems, []);
+    });
+
+    await t.test('never showed a text with «undefined», «null», «NaN» or «[object» in it', async () => {
+      assert.deepEqual(await page.evaluate(() => window.badTexts), []);
     });
 
     await t.test('carries out a Decode asked for before the engine is ready', async () => {
@@ -402,6 +580,26 @@ test('the web page', async (t) => {
         assert.deepEqual(earlyProblems, []);
         await early.close();
       }
+    });
+
+    await t.test('says when the browser does not let it read or write the clipboard', async () => {
+      const denied = await browser.newContext();
+      await denied.addInitScript(watchTexts);
+      const other = await denied.newPage();
+      await other.goto(site.url);
+      await idle(other);
+      const cases = [
+        ['#paste', 'Браузер не разрешил странице прочитать буфер обмена. Щёлкните в поле текста и нажмите Ctrl+V'],
+      ];
+      for (const [button, opening] of cases) {
+        await other.click(button);
+        await other.locator('#refusal').waitFor();
+        assert.equal(await other.textContent('#refusal-caption'), 'Не удается выполнить операцию');
+        assert.ok((await other.textContent('#refusal-text')).startsWith(opening), button);
+        await other.keyboard.press('Escape');
+      }
+      assert.deepEqual(await other.evaluate(() => window.badTexts), []);
+      await denied.close();
     });
 
     await t.test('says so when the engine cannot load', async () => {
@@ -429,6 +627,7 @@ test('the web page', async (t) => {
         await broken.click('#refusal-close');
         await broken.click('#decode');
         assert.equal(await broken.textContent('#refusal-caption'), 'Декодер не загрузился', name);
+        assert.deepEqual(await broken.evaluate(() => window.badTexts), [], name);
         await broken.close();
       }
     });

@@ -1,0 +1,9 @@
+// The font dialog of the Font command. The edit box shows Russian text, so
+// the dialog lists only the fonts that have Cyrillic letters and hands back
+// their Cyrillic form, whatever the display language of the system.
+#pragma once
+
+#include <windows.h>
+
+// Starts from `font` and, unless the user cancels, puts the choice there.
+bool ChooseCyrillicFont(HWND owner, LOGFONTW& font);
