@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 #include "repair.h"
+#include "ui_text.h"
 #include "wide_text.h"
 
 namespace {
@@ -19,6 +20,13 @@ int Refuse(HWND owner, cyr::Refusal refusal) {
     return 0;
 }
 
+// A text that needs nothing stays as it is, and the user is told so.
+int Keep(HWND owner) {
+    MessageBox1251(owner, cyr::ui::NOTHING_TO_REPAIR.c_str(), cyr::ui::NOTHING_TO_REPAIR_CAPTION.c_str(),
+                   MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
 // The repair, which never has more characters than the text it came from,
 // replaces the text only when it fits whole.
 int Replace(wchar_t* text, UINT codePage, const char* repaired) {
@@ -28,9 +36,12 @@ int Replace(wchar_t* text, UINT codePage, const char* repaired) {
 }  // namespace
 
 int DecodeText(HWND owner, wchar_t* text) {
+    // An empty edit box is told to take a text from the clipboard first.
+    if (text[0] == L'\0') return Refuse(owner, cyr::Refusal::EmptyText);
     if (Cp1251From(text, TextBuffer, TEXT_ROOM)) {
         const cyr::RepairOutcome outcome = cyr::DecodeBuffer(TextBuffer, cyr::Method::Decision, Utf8Repair);
         if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
+        if (outcome.kept) return Keep(owner);
         if (cyr::AppliesInPlace(outcome)) return Replace(text, WINDOWS_1251, TextBuffer);
         return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
     }
@@ -39,6 +50,7 @@ int DecodeText(HWND owner, wchar_t* text) {
     const auto* utf8 = reinterpret_cast<const unsigned char*>(Utf8Text);
     const cyr::RepairOutcome outcome = cyr::DecideText(utf8, static_cast<std::size_t>(length), true, cyr::Method::Decision);
     if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
+    if (outcome.kept) return Keep(owner);
     Utf8Repair[cyr::RepairText(outcome, utf8, static_cast<std::size_t>(length), Utf8Repair)] = 0;
     return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
 }

@@ -32,21 +32,6 @@ std::string VerdictText(SchemeVerdict verdict) {
     return "";
 }
 
-std::string RefusalText(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::None: return "";
-        case Refusal::EmptyText: return "the text is empty";
-        case Refusal::TooFewLetters:
-            return "too few letters (at least " + std::to_string(LETTERS_A_WORD) + " letters a word and 1 letter in " +
-                   std::to_string(BYTES_A_LETTER) + " bytes of the sample are needed)";
-        case Refusal::NoSchemeFound: return "no scheme accepted";
-        case Refusal::TooLittleEvidence:
-            return "no scheme accepted, and fewer than " + std::to_string(EVIDENCE_WORDS) + " letter runs under scheme " +
-                   std::to_string(SCHEME_COUNT);
-    }
-    return "";
-}
-
 const char* StepText(DecisionStep step) {
     switch (step) {
         case DecisionStep::OrderedSearch: return "the ordered search's result stands";
@@ -139,6 +124,10 @@ void ExplainReadings(std::FILE* out, const RepairTrace& t) {
 }
 
 void ExplainResult(std::FILE* out, const RepairOutcome& outcome) {
+    if (outcome.kept) {
+        std::fprintf(out, "result: kept: nothing to repair\n");
+        return;
+    }
     if (outcome.refusal != Refusal::None) {
         std::fprintf(out, "result: refused: %s\n", RefusalText(outcome.refusal).c_str());
         return;
@@ -149,6 +138,21 @@ void ExplainResult(std::FILE* out, const RepairOutcome& outcome) {
 }
 
 }  // namespace
+
+std::string RefusalText(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None: return "";
+        case Refusal::EmptyText: return "the text is empty";
+        case Refusal::TooFewLetters:
+            return "too few letters (at least " + std::to_string(LETTERS_A_WORD) + " letters a word and 1 letter in " +
+                   std::to_string(BYTES_A_LETTER) + " bytes of the sample are needed)";
+        case Refusal::NoSchemeFound: return "no scheme accepted";
+        case Refusal::TooLittleEvidence:
+            return "no scheme accepted, and fewer than " + std::to_string(EVIDENCE_WORDS) + " letter runs under scheme " +
+                   std::to_string(SCHEME_COUNT);
+    }
+    return "";
+}
 
 void ExplainRepair(std::FILE* out, const RepairTrace& t, const RepairOutcome& outcome, Method method) {
     if (t.orderedRan) ExplainOrdered(out, t);

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "repair.h"
 #include "repair_trace.h"
 
 namespace cyr::cli {
+
+// A refusal in a few words.
+std::string RefusalText(Refusal refusal);
 
 void ExplainRepair(std::FILE* out, const RepairTrace& trace, const RepairOutcome& outcome, Method method);
 

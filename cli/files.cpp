@@ -17,6 +17,7 @@ void Report(const std::string& message) { std::fprintf(stderr, "cyrdecode: %s\n"
 struct StandardOutput final : Destination {
     Output output{1, true};
     Output& Open() override { return output; }
+    Output* Unchanged() override { return &output; }
 };
 
 // The repair goes to a temporary file beside the original, created when the
@@ -29,6 +30,7 @@ struct Replacing final : Destination {
         output = std::make_unique<Output>(replacement.fd, false);
         return *output;
     }
+    Output* Unchanged() override { return nullptr; }
 
     const char* name;
     Replacement replacement;
@@ -79,8 +81,9 @@ Status RepairInPlace(const char* name, const Options& options) {
     try {
         Source source(fd, name, options.charset != Charset::Cp1251);
         status = Repair(source, options, destination, nullptr);
-        if (status == Status::Decoded && destination.output->error) failure = std::strerror(destination.output->error);
-        else if (status == Status::Decoded) failure = CommitReplacement(destination.replacement, options.suffix);
+        const bool replaced = status == Status::Decoded && destination.output;
+        if (replaced && destination.output->error) failure = std::strerror(destination.output->error);
+        else if (replaced) failure = CommitReplacement(destination.replacement, options.suffix);
         if (!failure.empty()) failure = std::string(name) + ": " + failure;
     } catch (const InputFailure& problem) {
         failure = problem.message;

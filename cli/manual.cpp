@@ -15,12 +15,14 @@ constexpr const char* DESCRIPTION[] = {
     ("Reads each FILE, or standard input when there is none or it is '-', undoes its mail transfer encodings "
     "(quoted-printable escapes, MIME encoded-words), finds the reading that turns the text back into Russian "
     "(one of the seventeen recoding schemes of the Windows program, or Russian seen through a wrong view of "
-    "UTF-8 or of a Western code page) and writes the whole text through it to standard output. Each FILE is "
-    "decided on its own, and the results follow one another; a refused or unreadable FILE does not stop the "
-    "others."),
-    ("The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. Nothing "
-    "is written for a text that is refused, so the input is read before the first byte of output: a regular "
-    "FILE is read again from its start, other input is held in memory and, beyond 8 MiB, in a scratch file."),
+    "UTF-8 or of a Western code page) and writes the whole text through it to standard output. A text with "
+    "no sign of garbling (correct Russian, English, German, ASCII, an empty text) is kept: written out as it "
+    "is. A text that looks garbled and has no reading is refused, and also written out as it is, so that a "
+    "pipe loses nothing. Each FILE is decided on its own, and the results follow one another; a refused or "
+    "unreadable FILE does not stop the others."),
+    ("The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. The "
+    "input is decided before the first byte of output: a regular FILE is read again from its start, other "
+    "input is held in memory and, beyond 8 MiB, in a scratch file."),
     ("A FILE that is also the standard output, as in cyrdecode F >> F, is refused with the error \"input file "
     "is output file\" and left as it is."),
 };
@@ -32,9 +34,9 @@ struct Item {
 };
 
 constexpr Item EXIT_STATUS[] = {
-    {"0", "every text was decoded"},
-    {"1", "a text was refused: nothing is written for it, and the refusal's caption and text, in UTF-8, go to "
-          "standard error"},
+    {"0", "every text was decoded or kept (a kept text is written out unchanged)"},
+    {"1", "a text was refused: it is written out unchanged, and one line, cyrdecode: FILE: refused: reason, "
+          "goes to standard error (with --explain the Windows program's own caption and text follow, in UTF-8)"},
     {"2", "a usage error, or an error reading or writing a FILE, with a one-line message"},
 };
 constexpr const char* EXIT_STATUS_RULE = "With more than one FILE the status is the worst of theirs.";

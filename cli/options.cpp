@@ -40,6 +40,7 @@ bool ApplyDetect(Options& o, const char*, std::string&) { return o.detect = true
 bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = true; }
 bool ApplyMail(Options& o, const char*, std::string&) { return o.mail = true; }
 bool ApplyText(Options& o, const char*, std::string&) { return o.text = true; }
+bool ApplyQuiet(Options& o, const char*, std::string&) { return o.quiet = true; }
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
 bool ApplyListReadings(Options& o, const char*, std::string&) { return o.listReadings = true; }
@@ -64,7 +65,8 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "included, else cp1251; UTF-16 and UTF-32 with a byte-order mark are read as such and written as UTF-8"},
     {'d', "detect", Value::None, nullptr, ApplyDetect, nullptr,
      "print the reading that would be applied, as N<TAB>description with a scheme's number N or a reading's "
-     "name (FILE<TAB>N<TAB>description when more than one FILE is named), and decode nothing"},
+     "name, kept for a text that needs nothing, or refused: reason (each headed by FILE<TAB> when more than "
+     "one FILE is named), and decode nothing"},
     {'s', "scheme", Value::Required, "N", ApplyScheme, Readings,
      "apply scheme N (1..17) or the reading named N without detection; escapes of high-bit bytes are still "
      "undone, and nothing is refused"},
@@ -75,7 +77,7 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "it is clearly ahead)"},
     {'i', "in-place", Value::Optional, "SUFFIX", ApplyInPlace, nullptr,
      "replace each FILE by its repair, keeping the original as FILE with SUFFIX appended when one is given. "
-     "A refused FILE is left untouched; the others are replaced at once, never half-written: the repair goes "
+     "A kept or refused FILE is left untouched; the others are replaced at once, never half-written: the repair goes "
      "to a temporary file beside the FILE, flushed to the disk and given its mode and owner, which then takes "
      "its name. Symbolic links are followed; a name that reaches its file through an open descriptor "
      "(/dev/stdin, /dev/fd/N) is refused. The SUFFIX is attached to the option: -i.orig or --in-place=.orig"},
@@ -90,9 +92,13 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "each attachment with its name, type and size"},
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
      "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
-     "schemes and the readings beyond them, and which rule decided"},
+     "schemes and the readings beyond them, and which rule decided; a refusal first gives the Windows "
+     "program's own caption and text"},
     {0, "list-readings", Value::None, nullptr, ApplyListReadings, nullptr,
      "print every reading, one a line: the name --scheme takes, a tab and what the reading repairs, and exit"},
+    {'q', "quiet", Value::None, nullptr, ApplyQuiet, nullptr,
+     "say nothing of the characters that a Windows-1251 output lacks; without it, one line on standard error "
+     "says how many were written as '?'"},
     {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
     {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };

@@ -24,6 +24,7 @@ struct Options {
     bool explain = false;
     bool mail = false;               // the input is a mail message or mailbox, whatever its header block
     bool text = false;               // a message's readable text, not the message
+    bool quiet = false;              // nothing on standard error of characters the output lacks
     bool inPlace = false;
     const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix
     const char* afterBareInPlace = nullptr;  // the operand right after an --in-place without a suffix

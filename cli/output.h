@@ -24,11 +24,13 @@ private:
     std::size_t used_ = 0;
 };
 
-// Where a repair goes; opened only once its input is decided, so that a
-// refused input leaves no trace there.
+// Where a repair goes; opened only once its input is decided.
 struct Destination {
     virtual ~Destination() = default;
     virtual Output& Open() = 0;
+    // Where a text left as it is (kept or refused) goes, or nullptr where it
+    // already is (a file replaced in place is then left untouched).
+    virtual Output* Unchanged() = 0;
 };
 
 // Ends the program with a message and status 2. A closed pipe reaches here

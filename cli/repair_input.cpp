@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "byte_repair.h"
 #include "cp1251_utf8.h"
 #include "escapes.h"
 #include "explain.h"
@@ -96,9 +97,9 @@ RepairOutcome DecideOn(Source& in, const CharsetChoice& choice, Method method, R
 }
 
 // A repair in UTF-8 as Windows-1251 bytes, in place; a character that code
-// page lacks (none of Russian's) becomes a question mark, a byte that is not
-// UTF-8 stays as it is.
-std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
+// page lacks (none of Russian's) becomes a question mark, counted in
+// `lacking`, a byte that is not UTF-8 stays as it is.
+std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length, std::size_t& lacking) {
     std::size_t written = 0;
     for (std::size_t i = 0; i < length;) {
         char32_t codePoint = 0;
@@ -108,21 +109,26 @@ std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length) {
             continue;
         }
         const int byte = Cp1251Byte(codePoint);
+        lacking += byte < 0;
         text[written++] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
         i += static_cast<std::size_t>(size);
     }
     return written;
 }
 
-// A scheme's repair of Windows-1251 bytes by its byte map, with the escapes
-// of high-bit bytes undone first where the outcome says so (the Decode
-// command's own kind, as the engine gives it to the Windows program's buffer).
-void RecodeBytes(Source& in, int scheme, bool undoEscapes, Output& output) {
+// A byte reading's repair of Windows-1251 bytes through its table, with the
+// escapes of high-bit bytes undone first where the outcome says so (a
+// scheme's so is the Decode command's own kind, as the engine gives it to the
+// Windows program's buffer); returns how many characters were written as '?'.
+std::size_t RecodeBytes(Source& in, int reading, bool undoEscapes, Output& output) {
+    const Cp1251Repair repair = Cp1251RepairOf(reading);
+    std::size_t lacking = 0;
     EscapeState escapes{};
     const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
     const unsigned char* data = nullptr;
     auto put = [&](std::size_t length) {
-        ApplyScheme(work.get(), length, scheme);
+        lacking += CountLacking(repair, work.get(), length);
+        ApplyMap(repair.bytes, work.get(), work.get(), length);
         output.Put(work.get(), length);
     };
     while (const std::size_t got = in.Read(data)) {
@@ -135,16 +141,25 @@ void RecodeBytes(Source& in, int scheme, bool undoEscapes, Output& output) {
     }
     put(FlushEscapes(escapes, work.get()));
     output.Flush();
+    return lacking;
 }
 
-// Recodes the whole input, from its start, piece by piece.
-void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
+// Recodes the whole input, from its start, piece by piece; returns how many
+// characters the Windows-1251 output lacks and has as '?'.
+std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
     constexpr std::size_t PIECE = 1 << 16;
     in.Restart();
     in.LastReading();
-    if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && READINGS[outcome.reading].scheme &&
-        (outcome.transfer == 0 || AppliesInPlace(outcome)))
-        return RecodeBytes(in, READINGS[outcome.reading].scheme, outcome.transfer != 0, output);
+    if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && IsByteReading(outcome.reading) &&
+        (outcome.transfer == 0 || outcome.transfer == TRANSFER_HIGH_ESCAPES))
+        return RecodeBytes(in, outcome.reading, outcome.transfer != 0, output);
+    // Text kept as it is, its bytes copied.
+    if (choice.charset == Charset::Utf8 && !choice.checked && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
+        const unsigned char* data = nullptr;
+        while (const std::size_t got = in.Read(data)) output.Put(data, got);
+        output.Flush();
+        return 0;
+    }
     // Input that the charset rule read as Windows-1251 only for want of valid
     // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
     // (a UTF-8 letter with one stray byte, shown as Windows-1251).
@@ -153,8 +168,9 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     TextReader text(in, choice);
     RepairStream stream(outcome);
     const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
+    std::size_t lacking = 0;
     auto put = [&](std::size_t length) {
-        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length);
+        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length, lacking);
         output.Put(repaired.get(), length);
     };
     const unsigned char* data = nullptr;
@@ -163,10 +179,41 @@ void Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcom
     put(stream.Finish(repaired.get()));
     output.Flush();
     text.FailIfInvalid();
+    return lacking;
 }
 
-void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name) {
-    if (name) std::fprintf(stderr, "cyrdecode: %s: refused\n", name);
+void PrintLacking(std::size_t lacking, const Options& options, const char* name) {
+    if (lacking == 0 || options.quiet) return;
+    std::fprintf(stderr, "cyrdecode: %s%s%zu character%s that Windows-1251 lacks written as '?'\n", name ? name : "",
+                 name ? ": " : "", lacking, lacking == 1 ? "" : "s");
+}
+
+// The input as it is, for a text that is kept or refused: a pipe loses nothing.
+void CopyUnchanged(Source& in, Output& output) {
+    in.Restart();
+    in.LastReading();
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = in.Read(data)) output.Put(data, got);
+    output.Flush();
+}
+
+// Why a text was refused, in one line.
+std::string RefusalReason(Refusal refusal, const CharsetChoice& choice, const Options& options) {
+    std::string reason = RefusalText(refusal);
+    // The decision refuses a text for too few letters only when it holds
+    // nothing above U+007F and looks like letters with their 8th bit stripped.
+    if (refusal == Refusal::TooFewLetters && options.method != Method::Ordered)
+        reason += "; the text has no 8-bit character, as if the 8th bit of its letters was stripped on the way";
+    if (choice.fellBack) reason += " (the input is not valid UTF-8 and was read as Windows-1251 bytes)";
+    return reason;
+}
+
+// The one line a refusal gives on standard error; the Windows program's own
+// caption and text follow with --explain.
+void PrintRefusal(Refusal refusal, const std::string& reason, const std::string& name, bool explain) {
+    const std::string line = "cyrdecode: " + name + ": refused: " + reason + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!explain) return;
     const RefusalMessage message = MessageFor(refusal);
     std::string text = std::string(message.caption) + "\n" + message.text + "\n";
     std::string plain;
@@ -176,7 +223,12 @@ void PrintRefusal(Refusal refusal, const CharsetChoice& choice, const char* name
     const std::size_t size = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
                                           reinterpret_cast<unsigned char*>(utf8.data()));
     std::fwrite(utf8.data(), 1, size, stderr);
-    if (choice.fellBack) std::fputs("cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n", stderr);
+}
+
+void PutLine(Destination& destination, const std::string& line) {
+    Output& output = destination.Open();
+    output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+    output.Flush();  // before --explain, and before what standard error says of the next FILE
 }
 
 // A message as a person reads it: the fields shown, a blank line, each text,
@@ -210,9 +262,11 @@ bool RepairedAsMail(Source& in, const Options& options, Destination& destination
     while ((got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
     const std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
                                               : RepairMessage(mail, options.method);
-    Output& output = destination.Open();
-    output.Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
-    output.Flush();
+    // A message that needs nothing is kept: written out as it is, its file left untouched.
+    Output* output = repaired == mail && !options.text ? destination.Unchanged() : &destination.Open();
+    if (!output) return true;
+    output->Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
+    output->Flush();
     return true;
 }
 
@@ -225,24 +279,28 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
         choice = ChooseCharset(in);
         in.Restart();
     }
+    const char* name = label ? in.name.c_str() : nullptr;
     if (options.reading >= 0) {
-        Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open());
+        PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open()),
+                     options, name);
         if (options.explain) ExplainGivenReading(stderr, options.reading);
         return Status::Decoded;
     }
     const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
     const RepairOutcome outcome = DecideOn(in, choice, options.method, trace.get());
+    const std::string head = label ? std::string(label) + "\t" : std::string();
     if (outcome.refusal != Refusal::None) {
-        PrintRefusal(outcome.refusal, choice, label ? in.name.c_str() : nullptr);
+        const std::string reason = RefusalReason(outcome.refusal, choice, options);
+        PrintRefusal(outcome.refusal, reason, in.name, options.explain);
+        if (options.detect) PutLine(destination, head + "refused: " + reason + "\n");
+        else if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
     } else if (options.detect) {
         const Reading& reading = READINGS[outcome.reading];
-        const std::string line =
-            (label ? std::string(label) + "\t" : std::string()) + reading.name + "\t" + reading.description + "\n";
-        Output& output = destination.Open();
-        output.Put(reinterpret_cast<const unsigned char*>(line.data()), line.size());
-        output.Flush();  // before --explain, and before what standard error says of the next FILE
+        PutLine(destination, head + (outcome.kept ? std::string("kept") : std::string(reading.name) + "\t" + reading.description) + "\n");
+    } else if (outcome.kept) {
+        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
     } else {
-        Recode(in, choice, outcome, destination.Open());
+        PrintLacking(Recode(in, choice, outcome, destination.Open()), options, name);
     }
     if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
     return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;

@@ -4,8 +4,89 @@
 #include <cstring>
 
 #include "codepage.h"
+#include "wide.h"
 
 namespace cyr::cli {
+
+namespace {
+
+#ifdef CYR_WIDE
+// UTF-8 checked 64 bytes at a time by the nibble lookups of Keiser and
+// Lemire: each byte and the one before it are classed by three nibbles, so
+// that every kind of error leaves a bit set, and a byte that must continue a
+// character of three or four bytes is told by the bytes two and three back.
+namespace nibble {
+constexpr unsigned char TOO_SHORT = 1 << 0, TOO_LONG = 1 << 1, OVERLONG_3 = 1 << 2, TOO_LARGE = 1 << 3,
+                        SURROGATE = 1 << 4, OVERLONG_2 = 1 << 5, TOO_LARGE_1000 = 1 << 6, OVERLONG_4 = 1 << 6,
+                        TWO_CONTS = 1 << 7, CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
+constexpr unsigned char LARGE = CARRY | TOO_LARGE | TOO_LARGE_1000;
+alignas(16) constexpr unsigned char FIRST_HIGH[16] = {
+    TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
+    TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT, TOO_SHORT | OVERLONG_3 | SURROGATE,
+    TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4};
+alignas(16) constexpr unsigned char FIRST_LOW[16] = {
+    CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, CARRY | OVERLONG_2, CARRY, CARRY, CARRY | TOO_LARGE, LARGE, LARGE,
+    LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE | SURROGATE, LARGE, LARGE};
+constexpr unsigned char CONTINUATION_80 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4;
+constexpr unsigned char CONTINUATION_90 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE;
+constexpr unsigned char CONTINUATION_A0 = TOO_LONG | OVERLONG_2 | TWO_CONTS | SURROGATE | TOO_LARGE;
+alignas(16) constexpr unsigned char SECOND_HIGH[16] = {
+    TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+    CONTINUATION_80, CONTINUATION_90, CONTINUATION_A0, CONTINUATION_A0, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT};
+}  // namespace nibble
+
+// How many bytes from the start are valid UTF-8 that ends where a character
+// does, found 64 at a time (0 at the first error: the byte loop finds where);
+// sets `multibyte` when one is above U+007F.
+__attribute__((target("avx512bw,avx512vbmi")))
+std::size_t ValidWide(const unsigned char* bytes, std::size_t length, bool& multibyte) {
+    const __m512i firstHigh = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(nibble::FIRST_HIGH)));
+    const __m512i firstLow = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(nibble::FIRST_LOW)));
+    const __m512i secondHigh = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(nibble::SECOND_HIGH)));
+    alignas(64) unsigned char back[3][64];
+    for (int n = 1; n <= 3; ++n)
+        for (int k = 0; k < 64; ++k) back[n - 1][k] = static_cast<unsigned char>(64 - n + k);
+    const __m512i back1 = _mm512_load_si512(back[0]), back2 = _mm512_load_si512(back[1]), back3 = _mm512_load_si512(back[2]);
+    const __m512i low = _mm512_set1_epi8(0x0F);
+    __m512i previous = _mm512_setzero_si512(), error = _mm512_setzero_si512(), seen = _mm512_setzero_si512();
+    std::size_t i = 0;
+    for (; i + 64 <= length; i += 64) {
+        const __m512i input = _mm512_loadu_si512(bytes + i);
+        const __m512i prev1 = _mm512_permutex2var_epi8(previous, back1, input);
+        const __m512i prev2 = _mm512_permutex2var_epi8(previous, back2, input);
+        const __m512i prev3 = _mm512_permutex2var_epi8(previous, back3, input);
+        const __m512i special = _mm512_and_si512(
+            _mm512_and_si512(_mm512_shuffle_epi8(firstHigh, _mm512_and_si512(_mm512_srli_epi16(prev1, 4), low)),
+                             _mm512_shuffle_epi8(firstLow, _mm512_and_si512(prev1, low))),
+            _mm512_shuffle_epi8(secondHigh, _mm512_and_si512(_mm512_srli_epi16(input, 4), low)));
+        const __m512i continues = _mm512_and_si512(
+            _mm512_or_si512(_mm512_subs_epu8(prev2, _mm512_set1_epi8(0xE0 - 0x80)),
+                            _mm512_subs_epu8(prev3, _mm512_set1_epi8(static_cast<char>(0xF0 - 0x80)))),
+            _mm512_set1_epi8(static_cast<char>(0x80)));
+        error = _mm512_or_si512(error, _mm512_xor_si512(special, continues));
+        seen = _mm512_or_si512(seen, input);
+        previous = input;
+    }
+    if (i == 0 || _mm512_test_epi64_mask(error, error)) return 0;
+    multibyte = multibyte || _mm512_movepi8_mask(seen) != 0;
+    // A byte is judged by the ones after it: back to the start of a character
+    // that the last block ends inside, or to a last byte that starts none.
+    std::size_t start = i;
+    while (start > i - 3 && (bytes[start - 1] & 0xC0) == 0x80) --start;
+    const std::size_t lead = start - 1;
+    const auto need = static_cast<std::size_t>(Utf8SequenceLength(bytes[lead]));
+    return need == 0 || lead + need > i ? lead : i;
+}
+
+std::size_t ValidWideWherePossible(const unsigned char* bytes, std::size_t length, bool& multibyte) {
+    static const bool wide = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return wide ? ValidWide(bytes, length, multibyte) : 0;
+}
+#else
+std::size_t ValidWideWherePossible(const unsigned char*, std::size_t, bool&) { return 0; }
+#endif
+
+}  // namespace
 
 bool StartsUtf8Character(const unsigned char* bytes, std::size_t length) {
     // Every lead's second byte lies in 0x80..0xBF, and one end of that range
@@ -36,6 +117,7 @@ bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
         pending = 0;
         multibyte = true;
     }
+    i += ValidWideWherePossible(bytes + i, length - i, multibyte);
     while (i < length) {
         const unsigned char b = bytes[i];
         // A two-byte character (all of Cyrillic) at once, and ASCII eight bytes at a time.

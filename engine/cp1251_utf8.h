@@ -71,6 +71,13 @@ constexpr int Cp1251Byte(char32_t cp) {
 // The most UTF-8 bytes one Windows-1251 byte becomes.
 inline constexpr std::size_t UTF8_PER_CP1251 = 3;
 
+// The UTF-8 that each byte becomes, ASCII as itself.
+using Utf8Table = std::array<detail::Utf8Of, 256>;
+
+// Writes the UTF-8 of `length` bytes through `table` to `out` (room for 3
+// bytes each) and returns the bytes written.
+std::size_t BytesToUtf8(const Utf8Table& table, const unsigned char* in, std::size_t length, unsigned char* out);
+
 // Writes the UTF-8 form of `length` Windows-1251 bytes to `out` (room for
 // 3 bytes each) and returns the bytes written.
 std::size_t Cp1251ToUtf8(const unsigned char* in, std::size_t length, unsigned char* out);

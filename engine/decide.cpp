@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cp1251_utf8.h"
+#include "garbling.h"
 #include "reading_pass.h"
 #include "reading_rank.h"
 #include "repair_trace.h"
@@ -23,7 +24,8 @@ constexpr std::int32_t OVERRULE_LEAD = 4 * 8;
 // The schemes read Windows-1251 text: beside the ordered search alone they
 // apply only where that code page shows all but this share of a text's
 // characters above U+007F (the rest counts as separators, as in the Decode
-// command's own text).
+// command's own text). Characters that say nothing of a view (an emoji, the
+// accents of a Latin word) are not counted.
 constexpr std::size_t FOREIGN_SHARE = 16;
 
 constexpr bool IsPlain(Token t) { return t < 0x80 && t != '='; }
@@ -72,10 +74,24 @@ bool Cp1251Holds(const Text& text) {
     for (std::size_t i = 0; i < text.count; ++i) {
         const Token t = text.tokens[i];
         if (t < 0x80) continue;
+        const bool lacking = IsRawByte(t) || Cp1251Byte(t) < 0;
+        if (lacking && ForeignExcused(text.tokens.get(), text.count, i)) continue;
         ++high;
-        foreign += IsRawByte(t) || Cp1251Byte(t) < 0;
+        foreign += lacking;
     }
     return FOREIGN_SHARE * foreign <= high;
+}
+
+// Cyrillic letters that, read as they stand, are no likelier Russian than
+// letters drawn at random are a sign of garbling too.
+bool ReadsAsItStands(const SchemeForm& form) {
+    const Sample s = CutSample(form.bytes, form.length);
+    bool cyrillic = false;
+    for (std::size_t k = s.start; k < s.start + s.length && !cyrillic; ++k)
+        cyrillic = form.bytes[k] >= 0xC0 || form.bytes[k] == 0xA8 || form.bytes[k] == 0xB8;
+    if (!cyrillic) return true;
+    const SchemeRank rank = ScoreStretch(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
+    return rank.score > 0 && LettersLikeRussian(rank);
 }
 
 // A refusal says what was found: a text that has characters above U+007F was
@@ -138,6 +154,7 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
         const std::size_t n = reader.Read(utf8 + at, length - at < PIECE ? length - at : PIECE, tokens_);
         for (std::size_t i = 0; i < n && !Full(); ++i) {
             const Token t = tokens_[i];
+            sevenBit.Take(t);
             if (!started && IsPlain(t)) {
                 if (count == 1) ++skipped;
                 tokens[0] = t;
@@ -161,11 +178,18 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
     return Full();
 }
 
-RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, RepairTrace* trace) {
+namespace {
+
+// What the text shows beside the readings: a sign of garbling, or Latin words
+// with nothing above U+007F but their accents and punctuation.
+struct Signs {
+    bool garbled = true;
+    bool latin = false;
+};
+
+RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method, RepairTrace& t, Signs& signs) {
     // A full window holds only the start of the text, however it ends.
     const bool atEnd = textEnds && !window.Full();
-    RepairTrace local;
-    RepairTrace& t = trace ? *trace : local;
     t = RepairTrace{};
     t.rankedReading = -1;
     for (ReadingScore& r : t.readings) r.sameAs = -1;
@@ -179,6 +203,9 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
     const Text text = Transferred(window, atEnd, transfer);
     SchemeForm form;
     FormForSchemes(text, atEnd, form);
+    signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, window.sevenBit) ||
+                    !ReadsAsItStands(form);
+    signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens.get(), text.count, window.sevenBit);
 
     const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
     DecodeOutcome ordered{Refusal::TooFewLetters, 0};
@@ -196,11 +223,14 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
 
     const Stretch stretch = StretchOf(text.tokens.get(), text.count, atEnd);
     const RankingResult ranked = RankReadings(stretch, form, schemesApply, t);
-    // A scheme gives way to the reading that completes its repair.
-    auto completed = [&](int reading) {
+    // A scheme gives way to the reading that completes it: the two agree on
+    // every byte the scheme gives a letter, so the completion is taken
+    // without a look at the rest of the text, and a letter its tables lack
+    // comes out wherever it stands.
+    auto completed = [](int reading) {
         const int scheme = READINGS[reading].scheme;
         for (int r = 0; r < READING_COUNT && scheme; ++r)
-            if (Completes(r, scheme, stretch)) return r;
+            if (READINGS[r].completes == scheme) return r;
         return reading;
     };
     t.rankedReading = ranked.reading;
@@ -247,6 +277,21 @@ RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, Repai
     }
     t.step = DecisionStep::OrderedSearch;
     return Punctuated({Refusal::None, completed(orderedReading), transfer}, text, t);
+}
+
+}  // namespace
+
+// The decision and the ranking keep a text with no sign of garbling: one they
+// leave as it is, refuse, or would recode for its punctuation alone. The
+// ordered search alone refuses as the Decode command does.
+RepairOutcome Decide(DecisionWindow& window, bool textEnds, Method method, RepairTrace* trace) {
+    RepairTrace local;
+    Signs signs;
+    const RepairOutcome o = DecideWindow(window, textEnds, method, trace ? *trace : local, signs);
+    if (method == Method::Ordered || o.transfer != 0) return o;
+    const bool keep = o.refusal == Refusal::None ? o.reading == READING_UNCHANGED || (!signs.garbled && signs.latin)
+                                                 : !signs.garbled;
+    return keep ? RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true} : o;
 }
 
 RepairOutcome DecideText(const unsigned char* utf8, std::size_t length, bool atEnd, Method method, RepairTrace* trace) {

@@ -1,6 +1,7 @@
 #include "reading_pass.h"
 
 #include "codepage.h"
+#include "cp1251_utf8.h"
 #include "recode.h"
 
 namespace cyr {
@@ -73,11 +74,27 @@ std::size_t PunctuationPass(ReadingPass& pass, Token t, Token* out) {
     return n + Flush(pass, out + n);
 }
 
+// The Russian letter a completed scheme makes of a token, or 0.
+Token SchemeLetter(int scheme, Token t) {
+    const int b = Cp1251Byte(t);
+    if (b < 0x80) return 0;
+    const unsigned char mapped = SCHEME_MAPS[scheme][b];
+    return mapped >= 0xC0 || mapped == 0xA8 || mapped == 0xB8 ? CharOf(CodePage::Cp1251, mapped) : 0;
+}
+
 std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     if (pass.punctuation) return PunctuationPass(pass, t, out);
     const int byte = ByteBehind(pass, t, pass.count > 0);
     pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
+        // A completion reads what its scheme reads as the scheme does, and
+        // only the rest through the whole code page.
+        if (pass.completes) {
+            if (const Token letter = SchemeLetter(pass.completes, t)) {
+                out[0] = letter;
+                return 1;
+            }
+        }
         if (byte < 0x80) {
             out[0] = t;
             return 1;
@@ -131,6 +148,7 @@ void StartReading(ReadingState& state, int reading) {
         state.passes[p].encoding = r.scheme ? CodePage::Cp1251 : r.encoding;
         state.passes[p].scheme = r.scheme;
         state.passes[p].punctuation = r.punctuation;
+        state.passes[p].completes = r.completes;
     }
 }
 

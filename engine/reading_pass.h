@@ -16,6 +16,7 @@ struct ReadingPass {
     CodePage encoding;
     int scheme;                 // 1..17 for the schemes, else 0
     bool punctuation;           // only whole sequences of punctuation are read
+    int completes;              // the scheme whose letters it keeps, or 0
     unsigned char bytes[4];     // a UTF-8 sequence begun
     Token shown[4];             // the tokens it was recovered from
     std::uint8_t count = 0, need = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cp1251_utf8.h"
+#include "garbling.h"
 #include "reading_pass.h"
 
 namespace cyr {
@@ -130,6 +131,16 @@ bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItI
     return true;
 }
 
+// After reading token `at`: whether the view lacked it and it says nothing of
+// the view (an emoji, a Latin word's accent), so that it passes through and is
+// scored as a separator; counts what the view lacked so far.
+bool PassedThrough(ReadingState& state, const Stretch& stretch, std::size_t at) {
+    ReadingPass& pass = state.passes[0];
+    if (pass.foreign == 0) return false;
+    pass.foreign = 0;
+    return ForeignExcused(stretch.tokens, stretch.count, at);
+}
+
 }  // namespace
 
 std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char* buffer) {
@@ -139,7 +150,7 @@ std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char
     Token out[PASS_OUTPUT_MAX];
     for (std::size_t i = 0; i < stretch.count; ++i) {
         ReadToken(state, stretch.tokens[i], out);  // one token each: an 8-bit pass
-        buffer[length++] = ScoredForm(out[0]);
+        buffer[length++] = PassedThrough(state, stretch, i) ? ' ' : ScoredForm(out[0]);
     }
     if (stretch.whole) buffer[length++] = 0;
     SchemeRank rank;
@@ -168,10 +179,17 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
             output[outputLength++] = ScoredForm(t[k]);
         }
     };
-    // A view that does not show a character of the stretch does not apply.
+    // A view that does not show a character of the stretch does not apply,
+    // unless the character says nothing of the view.
     for (std::size_t i = 0; i < stretch.count; ++i) {
         const std::size_t n = ReadToken(state, stretch.tokens[i], out);
-        if (state.passes[0].foreign) return;
+        if (state.passes[0].foreign) {
+            if (!PassedThrough(state, stretch, i)) return;
+            put(out, n - 1);  // what was held back before it
+            scripts.Take(false, false);
+            output[outputLength++] = ' ';
+            continue;
+        }
         changed = changed || n != 1 || out[0] != stretch.tokens[i];
         put(out, n);
     }
@@ -260,23 +278,6 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
         result.refusal = Refusal::None;
     }
     return result;
-}
-
-bool Completes(int reading, int scheme, const Stretch& text) {
-    if (READINGS[reading].completes != scheme) return false;
-    ReadingState full, partial;
-    StartReading(full, reading);
-    StartReading(partial, ReadingOfScheme(scheme));
-    bool more = false;
-    for (std::size_t i = 0; i < text.count; ++i) {
-        Token a[PASS_OUTPUT_MAX], b[PASS_OUTPUT_MAX];
-        ReadToken(full, text.tokens[i], a);
-        ReadToken(partial, text.tokens[i], b);  // one token each: 8-bit passes
-        if (a[0] == b[0]) continue;
-        if (IsCyrillicLetter(b[0])) return false;
-        more = true;
-    }
-    return more;
 }
 
 }  // namespace cyr

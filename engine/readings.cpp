@@ -44,6 +44,7 @@ constexpr auto RU_KOI8R_AS_CP1251 = Cp1251("KOI8-R, показанный как 
 constexpr auto RU_CP866_AS_CP1251 = Cp1251("CP866, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_MAC_AS_CP1251 = Cp1251("MacCyrillic, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_CP1251_AS_KOI8R = Cp1251("Windows-1251, показанный как KOI8-R, со всеми знаками");
+constexpr auto RU_ISO88595_AS_CP1251 = Cp1251("ISO-8859-5, показанный как Windows-1251, со всеми знаками");
 constexpr auto RU_PUNCTUATION_AS_CP1251 = Cp1251("знаки препинания в UTF-8, показанные как Windows-1251");
 constexpr auto RU_PUNCTUATION_AS_CP1252 = Cp1251("знаки препинания в UTF-8, показанные как Windows-1252");
 constexpr auto RU_PUNCTUATION_AS_LATIN1 = Cp1251("знаки препинания в UTF-8, показанные как ISO-8859-1");
@@ -85,13 +86,15 @@ const Reading READINGS[READING_COUNT] = {
     {"cp866-as-cp437", 0, 0, CP::Cp437, CP::Cp866, 1, "CP866 shown as CP437", RU_CP866_AS_CP437.c_str()},
     {"maccyrillic-as-macroman", 0, 0, CP::MacRoman, CP::MacCyrillic, 1, "MacCyrillic shown as MacRoman", RU_MAC_AS_MACROMAN.c_str()},
     {"iso8859-5-as-latin1", 0, 0, CP::Latin1, CP::Iso88595, 1, "ISO-8859-5 shown as ISO-8859-1", RU_ISO88595_AS_LATIN1.c_str()},
-    // Schemes 3, 7, 14 and 1 read through the whole code page, where their
-    // tables leave ё, MacCyrillic я and the punctuation without a letter: taken
-    // only in place of their scheme, where they give the same letters and more.
+    // Schemes 3, 7, 14, 1 and 12 read through the whole code page where their
+    // tables leave ё, Ukrainian letters, № and the punctuation without a
+    // letter, and as the scheme reads every byte it gives a letter: taken in
+    // place of their scheme, which they never read worse.
     {"koi8r-as-cp1251", 0, 3, CP::Cp1251, CP::Koi8r, 1, "KOI8-R shown as Windows-1251, every character", RU_KOI8R_AS_CP1251.c_str()},
     {"cp866-as-cp1251", 0, 7, CP::Cp1251, CP::Cp866, 1, "CP866 shown as Windows-1251, every character", RU_CP866_AS_CP1251.c_str()},
     {"maccyrillic-as-cp1251", 0, 14, CP::Cp1251, CP::MacCyrillic, 1, "MacCyrillic shown as Windows-1251, every character", RU_MAC_AS_CP1251.c_str()},
     {"cp1251-as-koi8r", 0, 1, CP::Koi8r, CP::Cp1251, 1, "Windows-1251 shown as KOI8-R, every character", RU_CP1251_AS_KOI8R.c_str()},
+    {"iso8859-5-as-cp1251", 0, 12, CP::Cp1251, CP::Iso88595, 1, "ISO-8859-5 shown as Windows-1251, every character", RU_ISO88595_AS_CP1251.c_str()},
     // Quotes, dashes and symbols of UTF-8 shown through a code page in a text
     // that is otherwise right, in any language (вЂ™ and â€™ for ’): only the
     // sequences that no correct text holds are read, the rest stays as it is.

@@ -26,7 +26,7 @@ struct Reading {
 };
 
 // Readings 0..16 are schemes 1..17 in their order; the rest follow.
-inline constexpr int READING_COUNT = 37;
+inline constexpr int READING_COUNT = 38;
 extern const Reading READINGS[READING_COUNT];
 
 // The reading of scheme 1..17.

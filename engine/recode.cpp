@@ -1,16 +1,11 @@
 #include "recode.h"
 
-// MinGW's GCC cannot align the stack for 64-byte vectors, so the wide path is
-// left to the other x86-64 targets.
-#if defined(__x86_64__) && !defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
-#define CYR_WIDE_RECODE 1
-#include <immintrin.h>
-#endif
+#include "wide.h"
 
 namespace cyr {
 namespace {
 
-#ifdef CYR_WIDE_RECODE
+#ifdef CYR_WIDE
 // Where the processor has byte permutes across two registers, the upper half
 // of the map fits in two of them and 64 bytes are looked up at once; bytes
 // below 0x80 are kept by their clear top bit. Returns how many bytes it did.
@@ -37,9 +32,12 @@ std::size_t ApplyWideWherePossible(const ByteMap&, const unsigned char*, unsigne
 
 }  // namespace
 
-void ApplyScheme(const unsigned char* in, unsigned char* out, std::size_t length, int scheme) {
-    const ByteMap& map = SCHEME_MAPS[scheme];
+void ApplyMap(const ByteMap& map, const unsigned char* in, unsigned char* out, std::size_t length) {
     for (std::size_t i = ApplyWideWherePossible(map, in, out, length); i < length; ++i) out[i] = map[in[i]];
+}
+
+void ApplyScheme(const unsigned char* in, unsigned char* out, std::size_t length, int scheme) {
+    ApplyMap(SCHEME_MAPS[scheme], in, out, length);
 }
 
 void ApplyScheme(unsigned char* buffer, std::size_t length, int scheme) {

@@ -161,6 +161,9 @@ consteval std::array<ByteMap, SCHEME_COUNT + 1> MakeSchemeMaps() {
 }  // namespace detail
 inline constexpr std::array<ByteMap, SCHEME_COUNT + 1> SCHEME_MAPS = detail::MakeSchemeMaps();
 
+// Maps `length` bytes from `in` to `out` (which may be the same buffer).
+void ApplyMap(const ByteMap& map, const unsigned char* in, unsigned char* out, std::size_t length);
+
 // Recodes exactly `length` bytes in place; a zero byte does not end the work.
 void ApplyScheme(unsigned char* buffer, std::size_t length, int scheme);
 

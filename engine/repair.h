@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "decode.h"
+#include "garbling.h"
 #include "rank.h"
 #include "readings.h"
 #include "tokens.h"
@@ -31,10 +32,14 @@ enum Transfer : std::uint8_t {
     TRANSFER_ENCODED_WORDS = 4,    // =?charset?B|Q?...?= decoded with their charset
 };
 
+// A repair, a refusal, or a kept text: one with no sign of garbling, which
+// needs nothing (its reading is then READING_UNCHANGED with nothing to undo,
+// so that applying it gives the text back as it is).
 struct RepairOutcome {
     Refusal refusal;
     int reading;            // index into READINGS when refusal is None, else -1
     std::uint8_t transfer;  // Transfer bits to undo
+    bool kept = false;      // nothing to repair
 };
 
 // The stretch of a text that the decision reads: from the token before the
@@ -54,6 +59,7 @@ struct DecisionWindow {
     bool started = false;
     std::uint32_t evidence = 0;  // letters above U+007F and escapes of high-bit bytes in the window
     bool afterEquals = false;
+    SevenBitSigns sevenBit;  // of every token fed, for a text that holds nothing above U+007F
     TokenReader reader;
 
     // Takes the next piece of the text; true once the window is full, when
@@ -110,7 +116,8 @@ inline bool AppliesInPlace(const RepairOutcome& o) {
 // TEXT_CAPACITY bytes): the decision; an outcome that AppliesInPlace is
 // applied to the buffer exactly as DecodeInPlace does, any other repair leaves
 // the buffer as it was and is written to `utf8Out` as zero-terminated UTF-8
-// (room for RepairRoom(TEXT_BUFFER_SIZE) bytes).
+// (room for RepairRoom(TEXT_BUFFER_SIZE) bytes); a kept text or a refusal
+// leaves both as they were.
 RepairOutcome DecodeBuffer(char* text, Method method, unsigned char* utf8Out);
 
 }  // namespace cyr

@@ -12,6 +12,8 @@ namespace cyr {
 // Characters of two UTF-8 bytes, U+0080..U+07FF: under a one-pass 8-bit
 // reading each becomes one fixed character, so their repair is looked up.
 constexpr char32_t TWO_BYTE_FIRST = 0x80, TWO_BYTE_END = 0x800;
+// The characters of three bytes led by E2.
+constexpr char32_t PUNCTUATION_FIRST = 0x2000, PUNCTUATION_END = 0x3000;
 
 struct RepairStream::State {
     RepairOutcome outcome;
@@ -24,6 +26,10 @@ struct RepairStream::State {
         unsigned char bytes[4];
         unsigned char length;
     } twoByte[TWO_BYTE_END - TWO_BYTE_FIRST];
+    // Under a UTF-8 reading, the view's bytes of the characters of two bytes
+    // and of U+2000..U+2FFF (the punctuation); 0: not in the view.
+    unsigned char viewOfTwoByte[TWO_BYTE_END];
+    unsigned char viewOfPunctuation[PUNCTUATION_END - PUNCTUATION_FIRST];
 };
 
 RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
@@ -35,6 +41,14 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
     s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8 &&
                   !s.reading.passes[0].punctuation;
+    if (s.utf8Pairs) {
+        auto viewByte = [&](char32_t cp) {
+            const int b = ViewByte(s.reading.passes[0].view, cp);
+            return b < 0 ? 0 : static_cast<unsigned char>(b);
+        };
+        for (char32_t cp = 0; cp < TWO_BYTE_END; ++cp) s.viewOfTwoByte[cp] = cp < TWO_BYTE_FIRST ? 0 : viewByte(cp);
+        for (char32_t cp = PUNCTUATION_FIRST; cp < PUNCTUATION_END; ++cp) s.viewOfPunctuation[cp - PUNCTUATION_FIRST] = viewByte(cp);
+    }
     if (!s.lookUp) return;
     for (char32_t cp = TWO_BYTE_FIRST; cp < TWO_BYTE_END; ++cp) {
         Token read[PASS_OUTPUT_MAX];
@@ -47,6 +61,25 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
 RepairStream::~RepairStream() { delete state_; }
 
 namespace {
+
+// The byte behind the character at `p` in the view of a UTF-8 reading, for a
+// character of two bytes or of U+2000..U+2FFF that the view shows, else 0;
+// `size` its length. Both lookups are made and one kept, for the two lengths
+// alternate in no order a branch could foresee.
+[[gnu::always_inline]] inline unsigned char ViewByteAt(const RepairStream::State& s, const unsigned char* p, std::size_t n, std::size_t& size) {
+    if (n < 3) {
+        size = 2;
+        return n == 2 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80 ? s.viewOfTwoByte[(p[0] & 0x1F) << 6 | (p[1] & 0x3F)] : 0;
+    }
+    const unsigned b0 = p[0], b1 = p[1], b2 = p[2];
+    const bool continued = (b1 & 0xC0) == 0x80;
+    const bool two = (b0 >= 0xC2) & (b0 <= 0xDF) & continued;
+    const bool three = (b0 == 0xE2) & continued & ((b2 & 0xC0) == 0x80);
+    const unsigned char ofTwo = s.viewOfTwoByte[(b0 & 0x1F) << 6 | (b1 & 0x3F)];
+    const unsigned char ofThree = s.viewOfPunctuation[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
+    size = two ? 2 : 3;
+    return two ? ofTwo : three ? ofThree : 0;
+}
 
 std::size_t Emit(RepairStream::State& s, const Token* tokens, std::size_t n, unsigned char* out) {
     std::size_t written = 0;
@@ -105,23 +138,24 @@ std::size_t RepairStream::Feed(const unsigned char* in, std::size_t length, unsi
                 i += 2;
                 continue;
             }
-            char32_t cp = 0;
-            const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
             // Under a UTF-8 reading, a character whose view shows a lead byte
             // and the next, a continuation byte: those two bytes are the repair.
-            if (n > 0 && s.utf8Pairs && s.reading.passes[0].count == 0) {
-                const ReadingPass& pass = s.reading.passes[0];
-                const int lead = ByteBehind(pass, cp, false);
-                char32_t next = 0;
-                const int m = lead >= 0xC2 && lead <= 0xDF ? DecodeUtf8(in + i + n, length - i - n, next) : 0;
-                const int trail = m > 0 ? ByteBehind(pass, next, true) : -1;
-                if (trail >= 0x80 && trail <= 0xBF) {
-                    out[written++] = static_cast<unsigned char>(lead);
-                    out[written++] = static_cast<unsigned char>(trail);
-                    i += static_cast<std::size_t>(n + m);
-                    continue;
+            if (s.utf8Pairs && s.reading.passes[0].count == 0) {
+                const std::size_t start = i;
+                for (;;) {
+                    std::size_t leadSize = 0, trailSize = 0;
+                    const unsigned char lead = ViewByteAt(s, in + i, length - i, leadSize);
+                    if (lead < 0xC2 || lead > 0xDF) break;
+                    const unsigned char trail = ViewByteAt(s, in + i + leadSize, length - i - leadSize, trailSize);
+                    if (trail < 0x80 || trail > 0xBF) break;
+                    out[written++] = lead;
+                    out[written++] = trail;
+                    i += leadSize + trailSize;
                 }
+                if (i > start) continue;
             }
+            char32_t cp = 0;
+            const int n = b == '=' ? 0 : DecodeUtf8(in + i, length - i, cp);
             if (n > 0) {
                 Token read[PASS_OUTPUT_MAX];
                 const std::size_t m = ReadToken(s.reading, cp, read);
@@ -164,7 +198,7 @@ RepairOutcome DecodeBuffer(char* text, Method method, unsigned char* utf8Out) {
     std::unique_ptr<unsigned char[]> utf8(new unsigned char[length * UTF8_PER_CP1251 + 1]);
     const std::size_t utf8Length = Cp1251ToUtf8(reinterpret_cast<const unsigned char*>(text), length, utf8.get());
     const RepairOutcome outcome = DecideText(utf8.get(), utf8Length, true, method);
-    if (outcome.refusal != Refusal::None) return outcome;
+    if (outcome.refusal != Refusal::None || outcome.kept) return outcome;
     if (AppliesInPlace(outcome)) {
         ApplyToBuffer(text, READINGS[outcome.reading].scheme);
     } else {

@@ -93,7 +93,7 @@ void EndBlock(State& s, std::uint64_t end) {
     if (!w.started && s.method != Method::Ordered && !s.parts.empty()) {
         s.parts.back().end = end;
     } else if (!w.started && s.method != Method::Ordered) {
-        s.parts.push_back({s.blockBegin, end, RepairOutcome{Refusal::None, READING_UNCHANGED, 0}, false});
+        s.parts.push_back({s.blockBegin, end, RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true}, false});
         s.plainStart = true;
     } else {
         s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});

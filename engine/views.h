@@ -28,6 +28,10 @@ const char16_t* HighHalf(CodePage page);
 // no such character. ASCII is itself everywhere.
 int ViewByte(CodePage view, char32_t codePoint);
 
+// Whether any 8-bit view shows the character: what none shows (emoji, CJK,
+// most symbols) cannot be a garbled byte, only a character of its own.
+bool InAnyView(char32_t codePoint);
+
 // The code page's usual name ("Windows-1251", "KOI8-R", ...).
 const char* CodePageName(CodePage page);
 

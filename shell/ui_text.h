@@ -28,4 +28,9 @@ inline constexpr auto FONT_NAME_NOT_KEPT = Cp1251(
     "Этот шрифт нельзя выбрать: в его названии есть знаки, которых нет в кодировке Windows-1251. "
     "Выберите другой шрифт.");
 
+// A text with no sign of garbling: the Decode command leaves it as it is.
+inline constexpr auto NOTHING_TO_REPAIR_CAPTION = Cp1251("Расшифровка не нужна");
+inline constexpr auto NOTHING_TO_REPAIR = Cp1251(
+    "Текст уже читается правильно: признаков неверной кодировки в нем нет, расшифровывать нечего.");
+
 }  // namespace cyr::ui

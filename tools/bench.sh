@@ -2,9 +2,11 @@
 # Builds the native preset in its own directory and measures speed: the
 # Google Benchmark programs (ApplyScheme beside memcpy, DetectScheme, the
 # decode core, the one decision), then cyrdecode beside iconv on the same
-# 100 MiB of KOI8-R, and with its defaults on 100 MiB of UTF-8 beside the
-# iconv pipeline that a user who knew the mix-up would write. Prints the
-# ratios and the machine they were measured on.
+# 100 MiB of KOI8-R, the engine's repair of a KOI8-R letter with ё into UTF-8
+# beside iconv, and cyrdecode with its defaults on 100 MiB of UTF-8 beside the
+# iconv pipeline that a user who knew the mix-up would write (and beside cat
+# on text that needs nothing). Prints the ratios and the machine they were
+# measured on.
 #   tools/bench.sh [RUNS]    RUNS: command-line runs of each tool, best taken (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +15,7 @@ build=build/bench
 
 tools/setup.sh all
 cmake --preset native -B "$build" -DCYR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target cyr_bench_speed cyrdecode >/dev/null
+cmake --build "$build" -j "$(nproc)" --target cyr_bench_speed cyrdecode cyr_repair_bytes >/dev/null
 
 "$build/bench/cyr_bench_speed" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$build/speed.json" --benchmark_out_format=json >/dev/null
@@ -49,11 +51,22 @@ iconv_ns=$(best_ns iconv -f koi8-r -t cp1251 "$input")
 echo "Machine: $(nproc) processors, $(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 python3 bench/speed_summary.py "$build/speed.json" "$(stat -c %s "$input")" "$cli_ns" "$iconv_ns"
 
+# The engine's repair of Windows-1251 bytes into UTF-8: the reading that
+# completes scheme 3, one table over every byte.
+file=$(garbled koi8r-yo)
+"$build/bench/cyr_repair_bytes" "$file" 2>/dev/null | cmp - "$file.expected"
+engine_ns=$(best_ns "$build/bench/cyr_repair_bytes" "$file")
+iconv_ns=$(best_ns iconv -f koi8-r -t utf-8 "$file")
+awk -v c="$engine_ns" -v i="$iconv_ns" 'BEGIN {
+  printf "Engine, 100 MiB of a KOI8-R letter with ё into UTF-8: %.1f ms, iconv -f koi8-r -t utf-8 %.1f ms: %.1f times as fast\n",
+    c / 1e6, i / 1e6, i / c }'
+
 # UTF-8 in and out with cyrdecode's defaults, where it gives the repair.
 #   KIND  the pipeline of iconv that undoes it
 utf8_races=(
   "koi8r-as-cp1251  iconv -f utf-8 -t cp1251 FILE | iconv -f koi8-r -t utf-8"
   "utf8-as-cp1251   iconv -c -f utf-8 -t cp1251 FILE"
+  "kept             cat FILE"
 )
 # (iconv has no Windows-1251 byte for U+0098, the 0x98 of И, and -c drops it:
 # its output is a little short, the work the same.)

@@ -48,6 +48,7 @@ unsigned char* Room(std::size_t length) {
 // The texts of the user interface, by the names the page gives them.
 std::string UiTexts() {
     static char about[cyr::TEXT_BUFFER_SIZE];
+    const cyr::RefusalMessage noText = cyr::MessageFor(cyr::Refusal::EmptyText);
     cyr::web::Json j;
     j.Open('{');
     const struct {
@@ -63,6 +64,8 @@ std::string UiTexts() {
         {"ABOUT", cyr::ui::ABOUT.c_str()},
         {"CANNOT_CAPTION", cyr::ui::CANNOT_CAPTION.c_str()},
         {"CLIPBOARD_EMPTY", cyr::ui::CLIPBOARD_EMPTY.c_str()},
+        {"NO_TEXT_CAPTION", noText.caption},
+        {"NO_TEXT", noText.text},
         {"HELP_TEXT", cyr::HelpText},
     };
     for (const auto& t : texts) {
@@ -111,6 +114,8 @@ int cyr_decide(int atEnd, int methodNumber) {
 }
 
 int cyr_reading() { return outcome.reading; }
+// 1 when the text needs nothing and is kept as it is.
+int cyr_kept() { return outcome.kept ? 1 : 0; }
 int cyr_transfer() { return outcome.transfer; }
 
 // What the last decision saw and weighed.

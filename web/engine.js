@@ -128,7 +128,7 @@
         explanation.refusalCaption = message.caption;
         return { refusal: message, explanation };
       }
-      return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), explanation };
+      return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), kept: m._cyr_kept() === 1, explanation };
     }
 
     // Applies a decision to a text; yields the share done after each piece.
@@ -185,6 +185,7 @@
       }
       const decision = yield* decide(text, method);
       if (decision.refusal) return decision;
+      if (decision.kept) return { text, ...decision };
       return { text: yield* apply(text, decision), ...decision };
     }
 

@@ -148,6 +148,8 @@ std::string ExplainJson(Method method, const RepairOutcome& outcome, const Repai
     j.Field("refusal", static_cast<long long>(outcome.refusal));
     j.Field("reading", outcome.reading);
     j.Field("transfer", outcome.transfer);
+    j.Key("kept");
+    j.Bool(outcome.kept);
     j.Text("step", StepName(trace.step));
     if (trace.orderedRan) {
         j.Key("ordered");

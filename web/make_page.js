@@ -39,7 +39,10 @@ loadEngine(require(path.resolve(moduleFile))).then((engine) => {
     `${source('history.js')}\n${source('page.js')}`, 'script');
   const style = inline(source('style.css'), 'style');
   // Only the texts the script itself shows; the rest are in the markup.
-  const scriptTexts = { CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY, DECODE: texts.DECODE };
+  const scriptTexts = {
+    CANNOT_CAPTION: texts.CANNOT_CAPTION, CLIPBOARD_EMPTY: texts.CLIPBOARD_EMPTY, DECODE: texts.DECODE,
+    NO_TEXT_CAPTION: texts.NO_TEXT_CAPTION, NO_TEXT: texts.NO_TEXT,
+  };
   const about = paragraphs(texts.ABOUT_BODY);
   const csp = [
     "default-src 'none'", `script-src ${hash(script)} 'wasm-unsafe-eval'`, 'worker-src blob:', `style-src ${hash(style)}`,

@@ -46,6 +46,8 @@
     const words = PAGE_REFUSALS[refusal.kind];
     return { caption: refusal.caption, text: words ? words(refusal.text) : refusal.text };
   };
+  // An empty box is told to take a text first, as the Windows program tells it.
+  const NO_TEXT = pageRefusal({ kind: 'empty-text', caption: UI.NO_TEXT_CAPTION, text: UI.NO_TEXT });
 
   const FILE_FORMS = {
     'utf-8': 'UTF-8',
@@ -378,6 +380,7 @@
   }
 
   function repairStatus(result, unchanged) {
+    if (result.kept) return 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
     const header = result.header ? ` Заголовки письма расшифрованы отдельно: ${repairDone(result.header)}.` : '';
     return `Текст расшифрован: ${repairDone(result)}.${header}`;
@@ -411,6 +414,10 @@
     if (job) return;  // the text is being decoded already
     hideRefusal();
     const input = currentText();
+    if (!input && !failure) {
+      showRefusal(NO_TEXT);
+      return;
+    }
     startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, ''));
   }
 
@@ -558,10 +565,17 @@
 
   const bits = (quarterBits) => (quarterBits / 4).toFixed(2).replace('.', ',');
 
+  // The place of the reading chosen, or of the scheme that its completion stands for.
+  function isChosen(place, report) {
+    const chosen = readings[report.reading];
+    return place.reading === report.reading ||
+      (chosen !== undefined && chosen.completes !== 0 && readings[place.reading].scheme === chosen.completes);
+  }
+
   function placeVerdict(place, report) {
     const { ranking } = report;
     const r = readings[place.reading];
-    if (place.reading === report.reading) return 'выбрано';
+    if (isChosen(place, report)) return 'выбрано';
     if (r.scheme) {
       if (r.scheme === ranking.schemeChosen) return 'лучшая из схем';
       if (r.scheme === ranking.schemeRival) return 'ближайшая схема с другим результатом';
@@ -578,7 +592,7 @@
       report.ranking.places.map((place, i) => {
         const r = readings[place.reading];
         return {
-          className: place.reading === report.reading ? 'chosen' : place.score === null ? 'not-tried' : '',
+          className: isChosen(place, report) ? 'chosen' : place.score === null ? 'not-tried' : '',
           cells: [i + 1, readingName(place.reading), `${r.view} → ${r.encoding}${r.passes > 1 ? ' (дважды)' : ''}`,
             place.score === null ? '—' : bits(place.score), placeVerdict(place, report)],
         };
@@ -650,6 +664,7 @@
       body.append(e);
     };
     if (report.refusal) p('Отказ: ' + report.refusalCaption + '.');
+    else if (report.kept) p('Признаков неверной кодировки нет: текст оставлен как есть.');
     else p('Выбрано: ' + readingName(report.reading) + '.');
     const undone = transfersFound(report.transfer);
     if (undone.length) p('Сначала сняты кодировки письма: ' + undone.join(', ') + '.');

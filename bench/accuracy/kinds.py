@@ -187,3 +187,26 @@ KINDS = {
 # Kinds made from another text than the Russian corpus: its Debian package.
 SOURCES = {"English, UTF-8 punctuation shown as Windows-1251": "debian-reference-en",
            "English, UTF-8 punctuation shown as Windows-1252": "debian-reference-en"}
+
+
+CURLY = str.maketrans({"'": "\u2019"})
+
+
+def curly_quotes(text):
+    """Straight quotes set as typographers set them: “…” in pairs, ’ for the apostrophe."""
+    parts = text.split('"')
+    text = "".join(p + ("\u201c" if k % 2 == 0 else "\u201d") for k, p in enumerate(parts[:-1])) + parts[-1]
+    return text.translate(CURLY)
+
+
+# Texts that need nothing beside those run.py takes as they are (correct
+# Russian, English, German, French), made from a correct window (Russian from
+# the corpus, or a Debian package's text), or None where the window does not
+# fit the kind: each must come back as it is.
+KEPT = (
+    ("correct Russian with an emoji", None, lambda t: t + " \U0001F642"),
+    ("English with curly quotes", "debian-reference-en",
+     lambda t: curly_quotes(t) if ('"' in t or "'" in t) and t.isascii() else None),
+    ("German with „quotes“", "debian-reference-de",
+     lambda t: curly_quotes(t).replace("\u201c", "\u201e").replace("\u201d", "\u201c") if '"' in t else None),
+)

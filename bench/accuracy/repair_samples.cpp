@@ -3,8 +3,9 @@
 // writes one line per sample, three groups "READING OK SAME" (the default
 // decision, the ordered search, the ranking), then the decision's step and
 // what it gave (UTF-8 in hex, "-" when it refused):
-//   READING  the name of the reading chosen, or a refusal: -1 empty text,
-//            -2 too few letters, -3 no scheme found, -4 too little evidence
+//   READING  the name of the reading chosen, "kept" for a text that needs
+//            nothing, or a refusal: -1 empty text, -2 too few letters, -3 no
+//            scheme found, -4 too little evidence
 //   OK       the repair gave the expected text exactly
 //   SAME     the text came back as it was (refused, or repaired into itself)
 #include <cstdio>
@@ -33,7 +34,7 @@ Result Run(const Bytes& text, const Bytes& expected, cyr::Method method, cyr::Re
         return {std::to_string(-static_cast<int>(outcome.refusal)), text == expected, true, {}};
     Bytes out(cyr::RepairRoom(text.size()));
     out.resize(cyr::RepairText(outcome, text.data(), text.size(), out.data()));
-    return {cyr::READINGS[outcome.reading].name, out == expected, out == text, out};
+    return {outcome.kept ? "kept" : cyr::READINGS[outcome.reading].name, out == expected, out == text, out};
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ NEGATIVES = (
     ("French with « » and no-break spaces", "debian-reference-fr",
      lambda t, _: french_spacing(t) if "\u00a0" in french_spacing(t) else None),
     ("English with typeset quotes and dashes", "debian-reference-en", lambda t, _: kinds.typeset(t)),
-)
+) + tuple((f"kept: {kind}", source, lambda t, _, make=make: make(t)) for kind, source, make in kinds.KEPT)
 
 
 def scheme_kind(scheme):
@@ -338,12 +338,14 @@ def decision_tables(samples, results, legacy):
     negative_kinds = {kind for kind, _, _ in NEGATIVES} | {scheme_kind(SMALL_LETTERS)}
     for (kind, length, garbled, expected), row in zip(samples, results):
         cell = cells.setdefault((kind, length), {"n": 0, "ordered_right_lost": 0,
-                                                 **{m: 0 for m in METHODS}, **{m + "_changed": 0 for m in METHODS}})
+                                                 **{m: 0 for m in METHODS}, **{m + "_changed": 0 for m in METHODS},
+                                                 **{m + "_kept": 0 for m in METHODS}})
         cell["n"] += 1
         for method in METHODS:
             _, ok, same = row[method]
             cell[method] += ok
             cell[method + "_changed"] += not same
+            cell[method + "_kept"] += row[method][0] == "kept"
         cell["ordered_right_lost"] += row["ordered"][1] and not row["decision"][1]
         if not row["decision"][1]:
             failures.setdefault(kind, []).append((length, garbled, expected, row))
@@ -377,6 +379,10 @@ def decision_tables(samples, results, legacy):
             for kind in [k for k, _, _ in NEGATIVES] + [scheme_kind(SMALL_LETTERS)]]
     rows.append(["samples per length"] + [str(cells.get(("English", n), {"n": 0})["n"]) for n in LENGTHS])
     table("Correct text changed, % (default decision / ordered search / ranking):", rows, header)
+    rows = [[kind] + [" / ".join(value(kind, n, m + "_kept") for m in ("decision", "ranked")) for n in LENGTHS]
+            for kind in [k for k, _, _ in NEGATIVES] + [scheme_kind(SMALL_LETTERS)]]
+    table("Correct text kept as needing nothing, % (default decision / ranking; the rest is left as it is by "
+          "the reading that changes nothing, or refused):", rows, header)
 
     rows = []
     for label, members in groups:

@@ -7,6 +7,7 @@
 #include "main_window_fixture.h"
 #include "modal_boxes.h"
 #include "scrambled_text.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_P(DecodeTest, RefusalIsShownAndLeavesTheTextAsItWas) {
         cyr::Refusal refusal;
     } cases[] = {
         {"", cyr::Refusal::EmptyText},
-        {"Plain English, nothing to repair.", cyr::Refusal::TooFewLetters},
+        {"pRIWET, KAK DELA? wS# HORO[O.", cyr::Refusal::TooFewLetters},  // KOI8-R without its 8th bit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,6 +170,22 @@ TEST_P(DecodeTest, RefusalIsShownAndLeavesTheTextAsItWas) {
         EXPECT_TRUE(IsWarning(boxes.Boxes()[0]));
         EXPECT_EQ(EditText(), c.text);
         EXPECT_EQ(Selection(), Range(0, c.text.empty() ? 0 : 1));
+    }
+}
+
+TEST_P(DecodeTest, ATextThatNeedsNothingIsToldSoAndLeftAsItWas) {
+    for (const std::string text : {"Plain English, nothing to repair.", "He said \x93hello\x94 \x97 and left."}) {
+        SCOPED_TRACE(text);
+        SetEditText(text);
+        SendMessageA(edit, EM_SETSEL, 0, 1);
+        modal_boxes::Catcher boxes;
+        Command(GetParam());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].caption, cyr::ui::NOTHING_TO_REPAIR_CAPTION.c_str());
+        EXPECT_EQ(boxes.Boxes()[0].text, cyr::ui::NOTHING_TO_REPAIR.c_str());
+        EXPECT_EQ(boxes.Boxes()[0].icon, LoadIconA(nullptr, IDI_INFORMATION));
+        EXPECT_EQ(EditText(), text);
+        EXPECT_EQ(Selection(), Range(0, 1));
     }
 }
 

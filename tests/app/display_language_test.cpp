@@ -151,7 +151,7 @@ TEST_F(DisplayLanguage, RefusalsAreRussian) {
         std::wstring caption, opening;
     } cases[] = {
         {L"", cyr::Refusal::EmptyText, L"Отсутствует текст", L"Текст для расшифровки отсутствует."},
-        {L"Plain English, nothing to repair.", cyr::Refusal::TooFewLetters, L"Не удается выполнить расшифровку",
+        {L"pRIWET, KAK DELA? wS# HORO[O.", cyr::Refusal::TooFewLetters, L"Не удается выполнить расшифровку",
          L"В введенном вами тексте русских букв нет или почти нет"},
         {L"щфх жщц фхщ цжф", cyr::Refusal::NoSchemeFound, L"Не удается выполнить расшифровку",
          L"Не удается определить схему перекодировки. "},
@@ -173,6 +173,23 @@ TEST_F(DisplayLanguage, RefusalsAreRussian) {
         EXPECT_TRUE(DrawsEveryCharacter(boxFont, box.wideText)) << Encode(CP_UTF8, box.textFont.lfFaceName);
         DeleteObject(boxFont);
         EXPECT_EQ(Edit(), c.text);
+    }
+}
+
+TEST_F(DisplayLanguage, ATextThatNeedsNothingIsToldSoInRussian) {
+    for (const std::wstring text : {L"Plain English, nothing to repair.", L"Ребята, всё готово 🙂"}) {
+        SCOPED_TRACE(Encode(CP_UTF8, text));
+        SetWindowTextW(edit, text.c_str());
+        modal_boxes::Catcher boxes;
+        Command(IDC_DECODE);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        const modal_boxes::Box& box = boxes.Boxes()[0];
+        EXPECT_EQ(box.wideCaption, L"Расшифровка не нужна");
+        EXPECT_EQ(box.wideText.substr(0, 28), L"Текст уже читается правильно");
+        const HFONT boxFont = CreateFontIndirectW(&box.textFont);
+        EXPECT_TRUE(DrawsEveryCharacter(boxFont, box.wideText)) << Encode(CP_UTF8, box.textFont.lfFaceName);
+        DeleteObject(boxFont);
+        EXPECT_EQ(Edit(), text);
     }
 }
 
@@ -291,7 +308,12 @@ TEST_F(DisplayLanguage, Windows1251TextsDecodeAsTheDecodeCommandAlwaysDid) {
                 SetWindowTextW(edit, Decode(1251, input).c_str());
                 modal_boxes::Catcher boxes;
                 Command(IDC_DECODE);
-                EXPECT_TRUE(boxes.Boxes().empty());
+                // Right Windows-1251 text needs nothing, and the user is told so.
+                const bool right = codePage.codePage == 1251 && input == bytes;
+                ASSERT_EQ(boxes.Boxes().size(), right ? 1u : 0u);
+                if (right) {
+                    EXPECT_EQ(boxes.Boxes()[0].wideCaption, L"Расшифровка не нужна");
+                }
                 EXPECT_EQ(Encode(1251, Edit()), decoded);
             }
         }

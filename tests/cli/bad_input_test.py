@@ -5,9 +5,9 @@ memory must stay bounded; and a right text, which must come back unchanged.
 
 Usage: bad_input_test.py PATH-TO-CYRDECODE
 
-Each case states its exit status, what standard output must hold (nothing on
-a refusal or an error) and what standard error must say: one line starting
-with "cyrdecode: " for an error, the refusal's caption and text for a refusal.
+Each case states its exit status, what standard output must hold (the text
+unchanged on a refusal, nothing on an error) and what standard error must say:
+one line starting with "cyrdecode: ", naming the fault or the refusal's reason.
 Expected texts come from Python's codecs, not from the program's tables.
 """
 import os
@@ -20,9 +20,8 @@ import time
 BINARY = sys.argv[1]
 
 SENTENCE = "Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.\n"
-CAPTION_REFUSED = "Не удается выполнить расшифровку"
-TOO_FEW_LETTERS = f"{CAPTION_REFUSED}\nВ введенном вами тексте русских букв нет или почти нет"
-NO_SCHEME = f"{CAPTION_REFUSED}\nНе удается определить схему перекодировки. Возможно"
+TOO_FEW_LETTERS = ": refused: too few letters"
+NO_SCHEME = ": refused: no scheme accepted"
 
 # The most memory the command may take for input of any length; the text it
 # must hold before the decision is small, and a long plain prefix goes to a
@@ -40,8 +39,6 @@ def error_line(*parts):
     return check
 
 
-def refusal(start):
-    return lambda err: err.decode("utf-8", errors="replace").startswith(start) and err.endswith(b"\n")
 
 
 def shell(command):
@@ -58,19 +55,25 @@ RIGHT_LETTER = ("Здравствуйте, Иван Петрович!\r\n\r\nС�
 
 CASES = [
     ("right UTF-8 text comes back byte for byte", ["{bin}", "{file}"], RIGHT_LETTER, 0, RIGHT_LETTER, lambda err: err == b""),
-    ("file of NUL bytes", ["{bin}", "{file}"], b"\0" * 100_000, 1, b"", refusal(TOO_FEW_LETTERS)),
-    ("NUL bytes read as UTF-8", ["{bin}", "-c", "utf-8", "{file}"], b"\0" * 100_000, 1, b"", refusal(TOO_FEW_LETTERS)),
-    ("NUL bytes, --detect", ["{bin}", "-d", "{file}"], b"\0" * 40_000, 1, b"", refusal(TOO_FEW_LETTERS)),
+    ("file of NUL bytes", ["{bin}", "{file}"], b"\0" * 100_000, 1, b"\0" * 100_000, error_line(TOO_FEW_LETTERS)),
+    ("NUL bytes read as UTF-8", ["{bin}", "-c", "utf-8", "{file}"], b"\0" * 100_000, 1, b"\0" * 100_000,
+     error_line(TOO_FEW_LETTERS)),
+    ("NUL bytes, --detect", ["{bin}", "-d", "{file}"], b"\0" * 40_000, 1,
+     b"refused: too few letters (at least 3 letters a word and 1 letter in 8 bytes of the sample are needed); "
+     b"the text has no 8-bit character, as if the 8th bit of its letters was stripped on the way\n",
+     error_line(TOO_FEW_LETTERS)),
     ("a file whose reading fails", ["{bin}", "/proc/self/mem"], None, 2, b"",
      error_line("/proc/self/mem: Input/output error")),
     ("standard input closed", shell('exec "{bin}" <&-'), None, 2, b"",
      error_line("standard input: Bad file descriptor")),
     ("standard output closed", shell('exec "{bin}" "{file}" >&-'), SENTENCE.encode("koi8_r"), 2, b"",
      error_line("standard output: Bad file descriptor")),
-    ("a long text refused writes nothing", ["{bin}", "{file}"],
-     b"plain text line\n" * (20 * MIB // 16) + "щфх жщц фхщ цжф".encode("cp1251"), 1, b"", refusal(NO_SCHEME)),
+    ("a long text refused is written out unchanged", ["{bin}", "{file}"],
+     b"plain text line\n" * (20 * MIB // 16) + "щфх жщц фхщ цжф".encode("cp1251"), 1,
+     b"plain text line\n" * (20 * MIB // 16) + "щфх жщц фхщ цжф".encode("cp1251"), error_line(NO_SCHEME)),
     ("a refusal is not hidden by a full output", shell('exec "{bin}" -c cp1251 "{file}" >/dev/full'),
-     "щфх жщц фхщ цжф".encode("cp1251"), 1, b"", refusal(NO_SCHEME)),
+     "щфх жщц фхщ цжф".encode("cp1251"), 2, b"",
+     lambda err: err.count(b"\n") == 2 and NO_SCHEME.encode() + b"\n" in err and err.endswith(b"No space left on device\n")),
     ("long output to a full device: one line", shell('exec "{bin}" "{file}" >/dev/full'),
      SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: No space left on device")),
     ("help to a full device: one line", shell('exec "{bin}" --help >/dev/full'),
@@ -82,7 +85,7 @@ CASES = [
      b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 2, b"",
      error_line("scratch file: No such file or directory")),
     ("a regular FILE needs no scratch file", shell('TMPDIR=/nonexistent exec "{bin}" -d "{file}"'),
-     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"3\tKOI8-R read as Windows-1251\n",
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n",
      lambda err: err == b""),
     # It would read its own output back and grow the file until the disk is full.
     ("input file is output file", shell('exec "{bin}" "{file}" >>"{file}"'), SENTENCE.encode("koi8_r"), 2, b"",

@@ -37,17 +37,20 @@ KOI8 = SENTENCE.encode("koi8_r")  # KOI8-R read as Windows-1251: scheme 3
 CP866 = SENTENCE.encode("cp866")  # CP866 read as Windows-1251: scheme 7
 RIGHT = SENTENCE.encode("cp1251")
 
-CAPTION_EMPTY = "Отсутствует текст"
 CAPTION_REFUSED = "Не удается выполнить расшифровку"
-TEXT_EMPTY = ("Текст для расшифровки отсутствует. Сначала нужно скопировать (вставить) текст в окно через "
-              "буфер обмена.\n\nСм. пояснения в разделе \"Справка\".")
 
 
 def refusal(caption, text_start):
+    """The Windows program's refusal prose, as --explain shows it after the one line."""
     def check(err):
-        lines = err.decode("utf-8").split("\n", 1)
-        return lines[0] == caption and lines[1].startswith(text_start) and err.endswith(b"\n")
+        lines = err.decode("utf-8").split("\n", 2)
+        return lines[0].startswith("cyrdecode: ") and lines[1] == caption and lines[2].startswith(text_start)
     return check
+
+
+def refused(reason, name="standard input"):
+    """The one line a refusal gives on standard error."""
+    return lambda err: err == f"cyrdecode: {name}: refused: {reason}".encode() + b"\n"
 
 
 def contains(*parts):
@@ -62,6 +65,22 @@ def one_line(start):
     return lambda err: err.startswith(start.encode()) and err.count(b"\n") == 1 and err.endswith(b"\n")
 
 
+# Texts that need nothing: kept, written out byte for byte, exit 0.
+KEPT_TEXTS = [
+    ("correct Russian in UTF-8", SENTENCE.encode()),
+    ("correct Russian with an emoji", (SENTENCE + " 🙂").encode()),
+    ("correct Russian in Windows-1251", RIGHT),
+    ("English", b"Hello, world.\n"),
+    ("English with curly quotes", "He said \u201chello\u201d \u2014 and left.".encode()),
+    ("German", "Schöne Grüße aus München".encode()),
+    ("French", "Voilà, un élève très doué à l\u2019école.".encode()),
+    ("ASCII with an '=' in it", b"x = 1; y == 2\n"),
+    ("empty", b""),
+]
+STRIPPED = SENTENCE.encode("koi8_r").translate(bytes(range(128)) * 2)  # KOI8-R with its 8th bit lost
+EIGHTH_BIT = "too few letters (at least 3 letters a word and 1 letter in 8 bytes of the sample are needed); " \
+             "the text has no 8-bit character, as if the 8th bit of its letters was stripped on the way"
+
 # Files the cases name as {key}; written once into a scratch directory.
 BIG = (SENTENCE + "\n").encode("koi8_r") * 2000  # far beyond 32767 bytes
 FILES = {
@@ -73,6 +92,7 @@ FILES = {
     "long_prefix_utf8": b"plain ascii line\n" * 700_000 + as_utf8(KOI8),
     "cp866": SENTENCE.encode("cp866").decode("cp1251").encode() + b"\n",
     "refused": "щфх жщц фхщ цжф".encode(),
+    "kept": (SENTENCE + " 🙂\n").encode(),
     "utf32be": ("\ufeff" + as_utf8(KOI8).decode() + "😀").encode("utf-32-be"),
 }
 
@@ -109,34 +129,41 @@ CASES = [
     ("plain prefix in a scratch file, then UTF-8", ["{long_prefix_utf8}"], b"", 0,
      FILES["long_prefix"][:-len(KOI8)] + SENTENCE.encode(), b""),
     ("a sample stretched past 8 bytes a letter is refused, however long", ["-m", "ordered"],
-     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет")),
+     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"\xe0" + b" x" * 3000 + KOI8 * 4,
+     refused("too few letters (at least 3 letters a word and 1 letter in 8 bytes of the sample are needed) "
+             "(the input is not valid UTF-8 and was read as Windows-1251 bytes)")),
     ("the default refusal of 8-bit text says no scheme was found, not that the 8th bit was lost", [],
-     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"", refusal(CAPTION_REFUSED, "Не удается определить схему")),
-    ("--detect", ["--detect"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
-    ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"7\tCP866 read as Windows-1251\n", b""),
+     b"\xe0" + b" x" * 3000 + KOI8 * 4, 1, b"\xe0" + b" x" * 3000 + KOI8 * 4,
+     refused("no scheme accepted (the input is not valid UTF-8 and was read as Windows-1251 bytes)")),
+    ("--detect", ["--detect"], KOI8, 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
+    ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"cp866-as-cp1251\tCP866 shown as Windows-1251, every character\n", b""),
+    ("--detect of a kept text", ["-d"], SENTENCE.encode(), 0, b"kept\n", b""),
     ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
     ("--scheme=4 leaves the bytes", ["--scheme=4"], KOI8, 0, KOI8, b""),
     ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
     ("--scheme on an empty text", ["--sch", "3"], b"", 0, b"", b""),
     ("--explain", ["--explain"], KOI8, 0, RIGHT,
-     contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: scheme 3, KOI8-R read as Windows-1251\n")),
+     contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
     ("--explain weighs the MacCyrillic partner", ["-e", "-c", "cp1251"], LETTER.encode("mac_cyrillic"), 0,
-     LETTER.encode("cp1251"), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: scheme 14")),
-    ("--explain on a refusal", ["--explain"], b"Hello world", 1, b"",
-     contains(CAPTION_REFUSED, "sample: 0 bytes", "result: refused: too few letters")),
+     LETTER.encode("cp1251"), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: reading maccyrillic-as-cp1251")),
+    ("--explain on a refusal adds the Windows program's own text", ["--explain"], STRIPPED, 1, STRIPPED,
+     all_of(refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет"), contains("result: refused: too few letters"))),
+    ("--explain on a kept text", ["--explain"], b"Hello world", 0, b"Hello world", contains("result: kept: nothing to repair\n")),
     ("--method=ranked leaves correct Windows-1251 alone (the default detector takes scheme 3)",
      ["--method=ranked", "-c", "cp1251"], "Привет всем".encode("cp1251"), 0, "Привет всем".encode("cp1251"), b""),
     ("--method ranked --explain shows the ranking", ["-m", "ranked", "-e"], KOI8, 0, RIGHT,
-     contains("ranking (", " 1. scheme  3: score", "chosen: scheme 3", "result: scheme 3, KOI8-R read as Windows-1251\n")),
+     contains("ranking (", " 1. scheme  3: score", "chosen: scheme 3", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
     ("--method unknown", ["--method=best"], KOI8, 2, b"", one_line("cyrdecode: invalid method 'best'")),
     ("--explain with --scheme", ["-e", "-s", "3"], KOI8, 0, RIGHT, contains("result: scheme 3, KOI8-R read as Windows-1251 (given")),
-    ("refused: empty file", ["{empty}"], b"", 1, b"", f"{CAPTION_EMPTY}\n{TEXT_EMPTY}\n".encode()),
-    ("refused: no Russian letters", [], b"Hello, world.\n", 1, b"",
-     refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет или почти нет")),
-    ("refused: no scheme found", ["-c", "cp1251"], "щфх жщц фхщ цжф".encode("cp1251"), 1, b"",
-     refusal(CAPTION_REFUSED, "Не удается определить схему перекодировки. Возможно")),
-    ("refused: too little evidence", ["-c", "cp1251"], "щфх жщц фхщ".encode("cp1251"), 1, b"",
-     refusal(CAPTION_REFUSED, "Не удается определить схему перекодировки, поскольку")),
+    ("kept: empty file", ["{empty}"], b"", 0, b"", b""),
+    ("refused, written out unchanged: no scheme found", ["-c", "cp1251"], "щфх жщц фхщ цжф".encode("cp1251"), 1,
+     "щфх жщц фхщ цжф".encode("cp1251"), refused("no scheme accepted")),
+    ("refused under --explain: the Windows program's text", ["-c", "cp1251", "-e"], "щфх жщц фхщ цжф".encode("cp1251"), 1,
+     "щфх жщц фхщ цжф".encode("cp1251"), refusal(CAPTION_REFUSED, "Не удается определить схему перекодировки. Возможно")),
+    ("refused: letters with the 8th bit stripped are told so", [], STRIPPED, 1, STRIPPED, refused(EIGHTH_BIT)),
+    ("--detect of a refused text", ["-d"], STRIPPED, 1, f"refused: {EIGHTH_BIT}\n".encode(), refused(EIGHTH_BIT)),
+    ("the ordered search alone refuses what the decision keeps", ["-m", "ordered"], b"Hello, world.\n", 1,
+     b"Hello, world.\n", refused("too few letters (at least 3 letters a word and 1 letter in 8 bytes of the sample are needed)")),
     ("invalid UTF-8 names its offset", ["--charset=utf-8"], as_utf8(KOI8[:5]) + b"\xff" + as_utf8(KOI8[5:]), 2, b"",
      f"cyrdecode: standard input: invalid UTF-8 at byte offset {len(as_utf8(KOI8[:5]))}\n".encode()),
     ("UTF-8 cut off at the end", ["-c", "utf-8"], as_utf8(KOI8) + b"\xd0", 2, b"",
@@ -165,21 +192,24 @@ CASES = [
 # Many files: each decided on its own, results one after another, the worst status.
 MANY_FILES_CASES = [
     ("two files, both decoded", ["{koi8}", "{cp866}"], b"", 0, RIGHT + b"\n" + SENTENCE.encode() + b"\n", b""),
-    ("a refused file does not stop the next", ["{refused}", "{koi8}"], b"", 1, RIGHT + b"\n",
-     all_of(lambda err: err.startswith(b"cyrdecode: "), contains("refused: refused\n" + CAPTION_REFUSED))),
+    ("a refused file does not stop the next", ["{refused}", "{koi8}"], b"", 1, FILES["refused"] + RIGHT + b"\n",
+     lambda err: err.startswith(b"cyrdecode: ") and err.endswith(b"/refused: refused: no scheme accepted\n")),
     ("a missing file does not stop the next; the worst status", ["{missing}", "{refused}", "{koi8}"], b"", 2,
-     RIGHT + b"\n", contains("No such file or directory\n", ": refused\n", CAPTION_REFUSED)),
+     FILES["refused"] + RIGHT + b"\n", contains("No such file or directory\n", "refused: refused: no scheme accepted\n")),
+    ("a kept file among files", ["{kept}", "{koi8}"], b"", 0, FILES["kept"] + RIGHT + b"\n", b""),
     ("standard input among files", ["{koi8}", "-", "{cp866}"], KOI8, 0,
      RIGHT + b"\n" + RIGHT + SENTENCE.encode() + b"\n", b""),
-    ("a refusal of standard input among files names it", ["{koi8}", "-"], "щфх жщц".encode(), 1, RIGHT + b"\n",
-     contains("cyrdecode: standard input: refused\n" + CAPTION_REFUSED)),
-    ("--detect names each file", ["-d", "{koi8}", "{cp866}", "{refused}"], b"", 1,
-     "{koi8}\t3\tKOI8-R read as Windows-1251\n{cp866}\t7\tCP866 read as Windows-1251\n", contains(": refused\n")),
-    ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+    ("a refusal of standard input among files names it", ["{koi8}", "-"], "щфх жщц".encode(), 1,
+     RIGHT + b"\n" + "щфх жщц".encode(), refused("no scheme accepted, and fewer than 4 letter runs under scheme 17")),
+    ("--detect names each file", ["-d", "{koi8}", "{cp866}", "{refused}", "{kept}"], b"", 1,
+     "{koi8}\tkoi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n"
+     "{cp866}\tcp866-as-cp1251\tCP866 shown as Windows-1251, every character\n"
+     "{refused}\trefused: no scheme accepted\n{kept}\tkept\n", contains(": refused: no scheme accepted\n")),
+    ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
 ]
 
 # The default charset rule decides on the whole input, wherever a stray byte sits.
-WINDOWS_1251_HINT = b"cyrdecode: the input is not valid UTF-8 and was read as Windows-1251 bytes\n"
+WINDOWS_1251_HINT = b" (the input is not valid UTF-8 and was read as Windows-1251 bytes)\n"
 UTF8_LINES = (as_utf8(KOI8) + b"\n") * 20_000  # about 3 MiB of valid UTF-8
 
 
@@ -188,7 +218,7 @@ def stray_at(offset, data=UTF8_LINES):
 
 
 def read_as_cp1251(err):
-    return err.startswith(CAPTION_REFUSED.encode()) and err.endswith(WINDOWS_1251_HINT)
+    return err.startswith(b"cyrdecode: ") and err.count(b"\n") == 1 and err.endswith(WINDOWS_1251_HINT)
 
 
 STRAY_CHARACTER = len(LETTER.encode()[:100].decode())  # the character before which byte 100 sits
@@ -196,7 +226,7 @@ STRAY_CHARACTER = len(LETTER.encode()[:100].decode())  # the character before wh
 CHARSET_CASES = [
     ("valid UTF-8 of 3 MiB", [], UTF8_LINES, 0, (SENTENCE + "\n").encode() * 20_000, b""),
 ] + [
-    (f"a stray byte at {offset} from {where}", args, stdin, 1, b"", read_as_cp1251)
+    (f"a stray byte at {offset} from {where}", args, stdin, 1, stray_at(offset), read_as_cp1251)
     for offset in (0, 900 << 10, 2 << 20, len(UTF8_LINES) - 1)
     for where, args, stdin in (("a file", ["{stray%d}" % offset], b""), ("a pipe", [], stray_at(offset)))
 ] + [
@@ -209,13 +239,13 @@ CHARSET_CASES = [
      LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
      lambda out: out.startswith(LETTER[:STRAY_CHARACTER].encode("cp1251")) and
      out.endswith(LETTER[STRAY_CHARACTER + 1:].encode("cp1251")) and len(out) < len(LETTER) + 4, b""),
-    ("a stray byte at 11 MiB of a pipe, past what memory holds", [], stray_at(11 << 20, UTF8_LINES * 5), 1, b"",
-     read_as_cp1251),
+    ("a stray byte at 11 MiB of a pipe, past what memory holds", [], stray_at(11 << 20, UTF8_LINES * 5), 1,
+     stray_at(11 << 20, UTF8_LINES * 5), read_as_cp1251),
     ("UTF-8 whose last character is cut off: kept as it is", [], as_utf8(KOI8) + "д".encode()[:1], 0,
      SENTENCE.encode() + "д".encode()[:1], b""),
-    ("a cut-off character after nothing but ASCII is Windows-1251", [], b"Hello \xd0", 1, b"", read_as_cp1251),
-    ("an invalid UTF-8 prefix at the end is not a cut-off character", [], as_utf8(KOI8) + b"\xe0\x41", 1, b"",
-     read_as_cp1251),
+    ("a cut-off character after nothing but ASCII is Windows-1251", [], b"Hello \xd0", 1, b"Hello \xd0", read_as_cp1251),
+    ("an invalid UTF-8 prefix at the end is not a cut-off character", [], as_utf8(KOI8) + b"\xe0\x41", 1,
+     as_utf8(KOI8) + b"\xe0\x41", read_as_cp1251),
     ("UTF-16LE with its mark", [], "\ufeff".encode("utf-16-le") + as_utf8(KOI8).decode().encode("utf-16-le"), 0,
      SENTENCE.encode(), b""),
     ("UTF-16BE with its mark", [], "\ufeff".encode("utf-16-be") + as_utf8(KOI8).decode().encode("utf-16-be"), 0,
@@ -230,7 +260,7 @@ CHARSET_CASES = [
     ("UTF-16 of an odd length", [], b"\xfe\xff" + "ab".encode("utf-16-be") + b"\x00", 2, b"",
      b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
     ("UTF-16 read byte for byte under --charset=cp1251", ["-c", "cp1251", "-d"],
-     b"\xff\xfe" + SENTENCE.encode("cp1251"), 0, b"4\talready Windows-1251, unchanged\n", b""),
+     b"\xff\xfe" + SENTENCE.encode("cp1251"), 0, b"kept\n", b""),
 ]
 
 # The default decision with the readings beyond the seventeen schemes.
@@ -244,8 +274,9 @@ READING_CASES = [
     ("--scheme takes a reading's name", ["--scheme=utf8-as-cp1251"], UTF8_AS_CP1251, 0, SENTENCE.encode(), b""),
     ("--scheme of an unknown name", ["-s", "utf8-as-nothing"], UTF8_AS_CP1251, 2, b"",
      one_line("cyrdecode: invalid scheme 'utf8-as-nothing'")),
-    ("--method=ordered alone refuses it", ["-m", "ordered"], UTF8_AS_CP1251, 1, b"", refusal(CAPTION_REFUSED, "")),
-    ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"3\tKOI8-R read as Windows-1251\n", b""),
+    ("--method=ordered alone refuses it", ["-m", "ordered"], UTF8_AS_CP1251, 1, UTF8_AS_CP1251,
+     lambda err: err.startswith(b"cyrdecode: standard input: refused: ") and err.count(b"\n") == 1),
+    ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
     ("--charset=cp1251: a repair beyond the schemes comes out as Windows-1251", ["-c", "cp1251"], SENTENCE.encode(), 0,
      RIGHT, b""),
     ("--explain shows the readings and the rule that decided", ["-e"], UTF8_AS_CP1251, 0, SENTENCE.encode(),
@@ -280,7 +311,41 @@ LATE_CASES = [
      b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
 
-ALL_CASES = CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES
+# Letters that a scheme's tables lack, first seen a mebibyte in: they come out,
+# as Python's codecs decode the whole text; in Windows-1251 output what that
+# code page lacks is a question mark, counted on standard error.
+LEAD = "Здравствуйте, Иван! Спасибо за ваше письмо. Пожалуйста, пришлите мне новый адрес сервера.\r\n"
+MAC_LEAD = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Новый Адрес Сервера.\r\n"
+LATE_LETTERS = [
+    ("koi8_r", LEAD, "Ещё раз: Ёлка ─┼─ │ ≈ √ ° ©, конец.\r\n"),
+    ("cp866", LEAD, "Ещё раз: Ёлка, їжак Їжак, Євген є, Ўзбек ў, № 5 ─┼─ │ √ ° ∙ ■, конец.\r\n"),
+    ("mac_cyrillic", MAC_LEAD, "Ещё Раз: Ёлка, Іній і, Їжак ї, Євген є, Ґанок ґ, № 5 … ≈ √ «Конец» — Всё.\r\n"),
+    ("iso8859_5", LEAD, "Ещё раз: Ёлка, Іній і, Їжак ї, Євген є, № 5, конец.\r\n"),
+]
+
+
+def late_letter_cases():
+    cases = []
+    for codec, lead, tail in LATE_LETTERS:
+        text = lead * ((1 << 20) // len(lead.encode(codec)) + 1) + tail
+        lacking = sum(1 for c in text if c.encode("cp1251", errors="replace") == b"?")
+        note = (f"cyrdecode: {lacking} character{'s' if lacking != 1 else ''} that Windows-1251 lacks written as '?'\n"
+                .encode() if lacking else b"")
+        data = text.encode(codec)
+        cases += [
+            (f"{codec}: letters first seen a mebibyte in, Windows-1251 out", [], data, 0,
+             text.encode("cp1251", errors="replace"), note),
+            (f"{codec}: the same, quietly", ["-q"], data, 0, text.encode("cp1251", errors="replace"), b""),
+            (f"{codec}: the same shown as Windows-1251, in UTF-8", [], data.decode("cp1251", errors="strict").encode(), 0,
+             text.encode(), b""),
+        ]
+    return cases
+
+
+KEPT_CASES = [(f"kept: {name}", [], text, 0, text, b"") for name, text in KEPT_TEXTS] + [
+    (f"kept, --detect: {name}", ["-d"], text, 0, b"kept\n", b"") for name, text in KEPT_TEXTS]
+
+ALL_CASES = CASES + KEPT_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + LATE_CASES + late_letter_cases()
 
 
 def check(expected, actual):

@@ -23,7 +23,8 @@ KOI8 = SENTENCE.encode("koi8_r")                                # read as Window
 KOI8_SHOWN = SENTENCE.encode("koi8_r").decode("cp1251").encode()  # the same as a UTF-8 mail reader shows it
 RIGHT = SENTENCE.encode("cp1251")
 REFUSED = "щфх жщц фхщ цжф".encode()
-CAPTION_REFUSED = "Не удается выполнить расшифровку"
+REFUSAL = ": refused: no scheme accepted\n"
+KEPT = (SENTENCE.rstrip("\n") + " 🙂\n").encode()
 LEFT_AS_IT_WAS = "; the file is left as it was\n"
 TEMPORARY_PREFIX = ".cyrdecode-"
 OLD_TIME = 978307200  # 2001-01-01: a modification time the run cannot give by chance
@@ -58,15 +59,17 @@ CASES = [
     ("UTF-8 stays UTF-8", {"a": KOI8_SHOWN}, ["--in-place", "{a}"], 0, {"a": SENTENCE.encode()}, nothing),
     ("UTF-16 with its mark becomes UTF-8", {"a": "\ufeff".encode("utf-16-le") + KOI8_SHOWN.decode().encode("utf-16-le")},
      ["-i", "{a}"], 0, {"a": SENTENCE.encode()}, nothing),
-    ("a refused file is left untouched", {"r": REFUSED}, ["-i", "{r}"], 1, {"r": UNCHANGED}, contains(CAPTION_REFUSED)),
+    ("a refused file is left untouched", {"r": REFUSED}, ["-i", "{r}"], 1, {"r": UNCHANGED}, contains(REFUSAL)),
     ("--in-place=SUFFIX keeps the original", {"a": KOI8}, ["--in-place=.orig", "{a}"], 0,
      {"a": RIGHT, "a.orig": KOI8}, nothing),
     ("-iSUFFIX keeps the original", {"a": KOI8}, ["-i.bak", "{a}"], 0, {"a": RIGHT, "a.bak": KOI8}, nothing),
     ("an older copy is replaced", {"a": KOI8, "a~": b"older"}, ["-i~", "{a}"], 0, {"a": RIGHT, "a~": KOI8}, nothing),
-    ("a refused file gets no copy", {"r": REFUSED}, ["-i.orig", "{r}"], 1, {"r": UNCHANGED}, contains(CAPTION_REFUSED)),
+    ("a kept file is left untouched", {"k": KEPT}, ["-i", "{k}"], 0, {"k": UNCHANGED}, nothing),
+    ("a kept file gets no copy", {"k": KEPT}, ["-i.orig", "{k}"], 0, {"k": UNCHANGED}, nothing),
+    ("a refused file gets no copy", {"r": REFUSED}, ["-i.orig", "{r}"], 1, {"r": UNCHANGED}, contains(REFUSAL)),
     ("mixed outcomes: the worst status, each file on its own", {"a": KOI8, "r": REFUSED, "b": KOI8_SHOWN},
      ["-i", "{a}", "{r}", "{missing}", "{b}"], 2, {"a": RIGHT, "r": UNCHANGED, "b": SENTENCE.encode()},
-     contains(CAPTION_REFUSED, "missing: No such file or directory\n")),
+     contains(REFUSAL, "missing: No such file or directory\n")),
     ("a symbolic link is followed and stays a link", {"real": KOI8, "link": link("real")}, ["-i", "{link}"], 0,
      {"real": RIGHT}, nothing),
     ("a folder is not a regular file", {"d": folder()}, ["-i", "{d}"], 2, {},

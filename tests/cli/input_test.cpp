@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "codepage.h"
 #include "utf8_check.h"
 #include "wide_input.h"
 
@@ -43,6 +45,52 @@ TEST(Utf8Check, GivesTheSameAtEveryCut) {
             }
             EXPECT_EQ(check.pending, c.pending) << c.input << " cut at " << cut;
             EXPECT_EQ(check.multibyte, c.multibyte) << c.input << " cut at " << cut;
+        }
+    }
+}
+
+// Long texts, checked many bytes at a time where the processor allows: the
+// same verdict and the same place as the engine's decoder gives, character
+// by character, whatever the errors are and wherever they stand.
+TEST(Utf8Check, LongTextsGetTheVerdictOfTheDecoder) {
+    const char* const pieces[] = {
+        "a", " ", "\r\n", "я", "Ё", "€", "𝄞", "✓", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xEF\xBF\xBF",
+        "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80",
+        // never UTF-8
+        "\x80", "\xBF", "\xC0\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\xD0", "\xE2\x82", "\xF0\x9F\x98", "\xC2\xC2",
+    };
+    constexpr std::size_t VALID_PIECES = 16;
+    std::uint64_t random = 12345;
+    auto next = [&] {
+        random = random * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<std::size_t>(random >> 33);
+    };
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const std::size_t length = 64 + next() % 400;
+        while (text.size() < length) {
+            // Errors are rare, so that many texts are long and valid.
+            const std::size_t k = next() % 64 == 0 ? VALID_PIECES + next() % (std::size(pieces) - VALID_PIECES)
+                                                    : next() % VALID_PIECES;
+            text += pieces[k];
+        }
+        text += '.';
+        std::size_t at = 0;
+        bool multibyte = false;
+        for (char32_t cp = 0; at < text.size();) {
+            const int n = DecodeUtf8(Bytes(text) + at, text.size() - at, cp);
+            if (n == 0) break;
+            multibyte = multibyte || n > 1;
+            at += static_cast<std::size_t>(n);
+        }
+        const bool valid = at == text.size();
+        for (const std::size_t cut : {std::size_t{0}, next() % text.size()}) {
+            Utf8Check check;
+            const bool verdict = check.Feed(Bytes(text), cut) && check.Feed(Bytes(text) + cut, text.size() - cut);
+            ASSERT_EQ(verdict, valid) << round << " cut at " << cut;
+            if (valid) EXPECT_EQ(check.multibyte, multibyte) << round;
+            else EXPECT_EQ(check.invalidAt, at) << round << " cut at " << cut;
         }
     }
 }

@@ -98,6 +98,9 @@ constexpr Floor FLOORS[] = {
     {"Russian file name, CP866 shown as CP437", 5, 100},
     {"Russian file name, Windows-1251 shown as Windows-1252", 5, 100},
     {"English with typeset quotes and dashes", 5, 100},
+    {"kept: correct Russian with an emoji", 5, 100},
+    {"kept: English with curly quotes", 5, 100},
+    {"kept: German with „quotes“", 5, 100},
     {"utf8-as-cp1251", 30, 8},
     {"utf8-as-cp1251, 0x98 lost", 30, 8},
     {"utf8-as-cp1251-twice", 30, 8},
@@ -131,6 +134,9 @@ constexpr Floor FLOORS[] = {
     {"Russian file name, CP866 shown as CP437", 30, 8},
     {"Russian file name, Windows-1251 shown as Windows-1252", 30, 8},
     {"English with typeset quotes and dashes", 30, 8},
+    {"kept: correct Russian with an emoji", 30, 8},
+    {"kept: English with curly quotes", 30, 8},
+    {"kept: German with „quotes“", 30, 8},
 };
 
 struct Section {

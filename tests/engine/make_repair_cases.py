@@ -42,15 +42,12 @@ KINDS = [
     ("cp866-as-cp437", lambda t: shown(t.encode("cp866"), "cp437")),
     ("maccyrillic-as-macroman", lambda t: shown(t.encode("mac_cyrillic"), "mac_roman")),
     ("iso8859-5-as-latin1", lambda t: shown(t.encode("iso8859_5"), "latin_1")),
-    ("3", lambda t: shown(t.encode("koi8_r"), "cp1251")),
-    ("7", lambda t: shown(t.encode("cp866"), "cp1251")),
-    # The same with ё, which the schemes' tables leave without a letter.
+    # Schemes 3, 7 and 1 give way to the readings that complete them, with ё
+    # or without.
     ("koi8r-as-cp1251", lambda t: shown(t.encode("koi8_r"), "cp1251")),
     ("cp866-as-cp1251", lambda t: shown(t.encode("cp866"), "cp1251")),
     ("cp1251-as-koi8r", lambda t: shown(t.encode("cp1251"), "koi8_r")),
 ]
-# Readings that differ from a scheme only where the text has ё.
-ONLY_WITH_YO = {"koi8r-as-cp1251", "cp866-as-cp1251", "cp1251-as-koi8r"}
 # MacCyrillic shown as Windows-1251 keeps its small letters but ё, which scheme
 # 14's table leaves without a letter; its capitals tell it from correct text.
 MAC_LETTER = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Ещё Новый Адрес Сервера."
@@ -155,6 +152,44 @@ CORRECT = [
     "Ñandú",
 ]
 
+# Texts with no sign of garbling: kept as they are, as UTF-8 and, where that
+# code page holds them, as Windows-1251 bytes.
+KEPT = [
+    "Привет, уважаемый друг! Посылаю вам письмо с документами.",
+    "Ребята, всё готово 🙂",
+    "Мы ищем",
+    "Доброго ранку! Як справи?",
+    "Just plain English, nothing else.",
+    "He said “hello” — and left. It’s fine…",
+    "Schöne Grüße aus München",
+    "Voilà, un élève très doué à l’école.",
+    "Indicateur d’«\u00a0état",
+    "innerhalb von „…“ oder",
+    "x = 1; y == 2",
+    "",
+]
+
+# What stands beside a garbled text and passes through: no view shows the
+# first two; the third is a Latin word's accent, beside a text shown through a
+# view that lacks it (a view that shows it may have made it of a letter).
+LATIN_WORD = " (José)"
+BESIDE = [" 🙂", " 你好", LATIN_WORD]
+VIEW_CODECS = {"cp1251": "cp1251", "cp1252": "cp1252", "latin1": "latin_1", "koi8r": "koi8_r", "cp866": "cp866",
+               "cp437": "cp437", "macroman": "mac_roman"}
+
+
+def view_shows(reading, text):
+    view = reading.split("-as-")[1].replace("-twice", "") if "-as-" in reading else "cp1251"
+    try:
+        text.encode(VIEW_CODECS[view])
+        return True
+    except UnicodeEncodeError:
+        return False
+
+# Russian whose letters lost their 8th bit on the way: refused, and told so.
+STRIPPED = [LETTERS[0].encode(codec).translate(bytes(range(128)) * 2).decode("ascii")
+            for codec in ("koi8_r", "cp1251", "cp866")]
+
 
 def c_string(text):
     """A C string literal of the UTF-8 bytes: printable ASCII as it is, every
@@ -169,9 +204,6 @@ def main():
            "    const char* original;\n};\n\ninline constexpr Garbled GARBLED[] = {\n"]
     for name, garble in KINDS:
         for letter in LETTERS:
-            # The schemes keep KOI8-R's and CP866's ё out of their tables.
-            if ("ё" in letter and name.isdigit()) or ("ё" not in letter and name in ONLY_WITH_YO):
-                continue
             if name == "maccyrillic-as-cp1251":
                 if letter is not LETTERS[0]:
                     continue
@@ -192,6 +224,25 @@ def main():
         out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(seen), c_string(original)))
     out.append("};\n\ninline constexpr const char* CORRECT[] = {\n")
     for text in CORRECT:
+        out.append("    %s,\n" % c_string(text))
+    out.append("};\n\nstruct Kept {\n    const char* utf8;\n    const char* cp1251;  // nullptr where that code page lacks a character\n};\n\n"
+               "inline constexpr Kept KEPT[] = {\n")
+    for text in KEPT:
+        try:
+            cp1251 = "".join("\\%03o" % b if b >= 0x80 or chr(b) in '"\\' else chr(b) for b in text.encode("cp1251"))
+            cp1251 = '"%s"' % cp1251
+        except UnicodeEncodeError:
+            cp1251 = "nullptr"
+        out.append("    {%s, %s},\n" % (c_string(text), cp1251))
+    out.append("};\n\ninline constexpr Garbled BESIDE[] = {\n")
+    for name, garble in KINDS:
+        letter = MAC_LETTER if name == "maccyrillic-as-cp1251" else LETTERS[0]
+        for extra in BESIDE:
+            if extra == LATIN_WORD and view_shows(name, LATIN_WORD):
+                continue
+            out.append("    {%s, %s, %s},\n" % (c_string(name), c_string(garble(letter) + extra), c_string(letter + extra)))
+    out.append("};\n\ninline constexpr const char* STRIPPED[] = {\n")
+    for text in STRIPPED:
         out.append("    %s,\n" % c_string(text))
     out.append("};\n\n}  // namespace repair_cases\n")
     with open(sys.argv[1], "w", encoding="ascii") as f:

@@ -123,16 +123,57 @@ TEST(Repair, TheOrderedSearchGivesWayOnlyWhereItIsPlainlyWrong) {
         EXPECT_EQ(cyr::READINGS[ordered.reading].scheme, c.ordered) << utf8;
         const RepairOutcome decided = Decide(utf8);
         ASSERT_EQ(decided.refusal, Refusal::None);
-        EXPECT_EQ(cyr::READINGS[decided.reading].scheme, c.decided) << utf8;
+        // (a scheme, or the reading that completes it)
+        const cyr::Reading& r = cyr::READINGS[decided.reading];
+        EXPECT_EQ(r.scheme ? r.scheme : r.completes, c.decided) << utf8;
     }
 }
 
-TEST(Repair, ARefusalOfTextWithEightBitCharactersDoesNotBlameASevenBitMailer) {
-    EXPECT_EQ(Decide("Just plain English, nothing else.").refusal, Refusal::TooFewLetters);
-    EXPECT_EQ(Decide("Schöne Grüße aus München").refusal, Refusal::NoSchemeFound);
-    // Under the ordered search alone the Decode command's own refusal stands.
+TEST(Repair, TextWithNoSignOfGarblingIsKeptByteForByte) {
+    std::unique_ptr<unsigned char[]> utf8(new unsigned char[cyr::RepairRoom(cyr::TEXT_BUFFER_SIZE)]);
+    for (const auto& k : repair_cases::KEPT) {
+        for (const Method method : {Method::Decision, Method::Ranked}) {
+            const RepairOutcome outcome = Decide(k.utf8, method);
+            EXPECT_TRUE(outcome.kept) << k.utf8;
+            ASSERT_EQ(outcome.refusal, Refusal::None) << k.utf8;
+            EXPECT_EQ(Repaired(outcome, k.utf8), k.utf8);
+        }
+        if (!k.cp1251) continue;
+        // The Windows program's buffer keeps its bytes.
+        std::vector<char> buffer(k.cp1251, k.cp1251 + std::strlen(k.cp1251) + 1);
+        EXPECT_TRUE(cyr::DecodeBuffer(buffer.data(), Method::Decision, utf8.get()).kept) << k.utf8;
+        EXPECT_STREQ(buffer.data(), k.cp1251);
+    }
+}
+
+TEST(Repair, TheOrderedSearchAloneKeepsNothingAndRefusesAsTheDecodeCommandDoes) {
+    for (const auto& k : repair_cases::KEPT) {
+        const RepairOutcome outcome = Decide(k.utf8, Method::Ordered);
+        EXPECT_FALSE(outcome.kept) << k.utf8;
+        if (!k.cp1251) continue;
+        std::vector<char> buffer(k.cp1251, k.cp1251 + std::strlen(k.cp1251) + 1);
+        EXPECT_EQ(outcome.refusal, cyr::DecodeInPlace(buffer.data()).refusal) << k.utf8;
+    }
     EXPECT_EQ(Decide(Utf8(cyr_test::Text(cyr::Cp1251("English words and one word да here"))), Method::Ordered).refusal,
               Refusal::TooFewLetters);
+}
+
+TEST(Repair, ARefusalSaysWhatWasFound) {
+    // Letters that lost their 8th bit are told so; 8-bit text is told that no scheme fits it.
+    for (const char* text : repair_cases::STRIPPED) {
+        EXPECT_EQ(Decide(text).refusal, Refusal::TooFewLetters) << text;
+        EXPECT_FALSE(Decide(text).kept) << text;
+    }
+    EXPECT_EQ(Decide(Utf8(cyr_test::Text(cyr::Cp1251("щфх жщц фхщ цжф")))).refusal, Refusal::NoSchemeFound);
+}
+
+TEST(Repair, CharactersBesideAGarbledTextPassThrough) {
+    for (const auto& c : repair_cases::BESIDE) {
+        const RepairOutcome outcome = Decide(c.seen);
+        ASSERT_EQ(outcome.refusal, Refusal::None) << c.reading << ": " << c.seen;
+        EXPECT_STREQ(cyr::READINGS[outcome.reading].name, c.reading) << c.seen;
+        EXPECT_EQ(Repaired(outcome, c.seen), c.original) << c.reading;
+    }
 }
 
 // The Decode command's buffer: under the ordered search exactly what the

@@ -1,8 +1,9 @@
 // The one decision on arbitrary bytes, under each method: a refusal or a
 // reading, never a crash; the same outcome whether the text reaches the
 // decision window whole or in pieces; a repair given in pieces cut anywhere
-// that equals the repair of the whole text; and valid UTF-8 out wherever the
-// input was valid UTF-8. The bytes also go through the Decode command's
+// that equals the repair of the whole text; valid UTF-8 out wherever the
+// input was valid UTF-8; and a kept text (never under the ordered search
+// alone) out byte for byte. The bytes also go through the Decode command's
 // buffer as Windows-1251 text.
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ std::size_t Piece(fuzz::InputRandom& random, std::size_t left) {
 }
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
-    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer;
+    return a.refusal == b.refusal && a.reading == b.reading && a.transfer == b.transfer && a.kept == b.kept;
 }
 
 cyr::RepairOutcome DecideInPieces(const Bytes& in, cyr::Method method, fuzz::InputRandom& random) {
@@ -74,6 +75,11 @@ void CheckDecision(const Bytes& in, cyr::Method method, fuzz::InputRandom& rando
     const Bytes whole(room.get(), room.get() + length);
     FUZZ_CHECK(RepairInPieces(outcome, in, random) == whole);
     if (fuzz::IsWellFormed(in)) FUZZ_CHECK(fuzz::IsWellFormed(whole));
+    if (outcome.kept) {
+        FUZZ_CHECK(method != cyr::Method::Ordered);
+        FUZZ_CHECK(outcome.reading == cyr::READING_UNCHANGED && outcome.transfer == 0);
+        FUZZ_CHECK(whole == in);
+    }
 }
 
 // A reading given by name, as the command's --scheme gives it: the same
@@ -100,6 +106,7 @@ void CheckDecodeBuffer(const std::uint8_t* data, std::size_t size, fuzz::InputRa
         cyr::DecodeBuffer(reinterpret_cast<char*>(buffer.data()), methods[random.Below(3)], utf8.get());
     if (outcome.refusal != cyr::Refusal::None || !cyr::AppliesInPlace(outcome)) {
         FUZZ_CHECK(std::memcmp(buffer.data(), before.data(), before.size()) == 0);
+        if (outcome.kept) FUZZ_CHECK(utf8[0] == 0);
         if (outcome.refusal == cyr::Refusal::None) {
             const Bytes out(utf8.get(), utf8.get() + std::strlen(reinterpret_cast<const char*>(utf8.get())));
             FUZZ_CHECK(fuzz::IsWellFormed(out));

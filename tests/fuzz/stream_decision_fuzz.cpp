@@ -23,7 +23,8 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 bool SameOutcome(const cyr::RepairOutcome& a, const cyr::RepairOutcome& b) {
-    return a.refusal == b.refusal && (a.refusal != cyr::Refusal::None || (a.reading == b.reading && a.transfer == b.transfer));
+    return a.refusal == b.refusal && a.kept == b.kept &&
+           (a.refusal != cyr::Refusal::None || (a.reading == b.reading && a.transfer == b.transfer));
 }
 
 std::size_t PieceAt(std::size_t left, fuzz::InputRandom& random) {
@@ -93,6 +94,7 @@ void CheckDecision(const Bytes& in, bool cp1251, fuzz::InputRandom& random) {
         streamed.resize(at + cyr::RepairRoom(0));
         streamed.resize(at + stream.Finish(streamed.data() + at));
         FUZZ_CHECK(streamed == repaired);
+        if (outcome.kept) FUZZ_CHECK(repaired == whole);  // a kept text comes out as it went in
         if (cp1251 && cyr::AppliesInPlace(outcome)) FUZZ_CHECK(ByteRepair(in, outcome) == repaired);
     }
 }

@@ -13,10 +13,19 @@ const {
 const METHODS = ['decision', 'ordered', 'ranked'];
 const nameOf = (engine, result) => engine.readings[result.reading].name;
 
+// What the ordered search alone refuses and the decision keeps is refused under `methods` only.
 const REFUSED = [
-  { name: 'an empty text', input: '', kind: 'empty-text', caption: 'Отсутствует текст', opening: 'Текст для расшифровки отсутствует.' },
+  {
+    name: 'an empty text',
+    input: '',
+    methods: ['ordered'],
+    kind: 'empty-text',
+    caption: 'Отсутствует текст',
+    opening: 'Текст для расшифровки отсутствует.',
+  },
   {
     name: 'no Russian letters',
+    methods: ['ordered'],
     input: 'Hello, this is plain English with =3D and =20 escapes.',
     kind: 'too-few-letters',
     caption: 'Не удается выполнить расшифровку',
@@ -25,11 +34,23 @@ const REFUSED = [
   {
     name: 'nonsense words',
     input: 'щфх жщц фхщ цжф',
+    methods: METHODS,
     kind: 'no-scheme-found',
     caption: 'Не удается выполнить расшифровку',
     opening: 'Не удается определить схему перекодировки. Возможно,',
   },
+  {
+    name: 'letters without their 8th bit',
+    input: 'pRIWET, KAK DELA? wS# HORO[O.',
+    methods: METHODS,
+    kind: 'too-few-letters',
+    caption: 'Не удается выполнить расшифровку',
+    opening: 'В введенном вами тексте русских букв нет или почти нет',
+  },
 ];
+// Texts with no sign of garbling, kept as they are by the decision and the ranking.
+const KEPT = ['', 'Hello, this is plain English with =3D and =20 escapes.', 'He said “hello” — and left.',
+  'Schöne Grüße aus München', 'Ребята, всё готово 🙂', LETTER];
 
 test('the WebAssembly engine', async (t) => {
   const engine = await loadEngine();
@@ -58,7 +79,7 @@ test('the WebAssembly engine', async (t) => {
     assert.match(input, /=\r?\n/, 'the body has soft line breaks');
     const result = engine.decode(input);
     assert.equal(result.text, body);
-    assert.equal(nameOf(engine, result), '3');
+    assert.equal(nameOf(engine, result), 'koi8r-as-cp1251');
   });
 
   await t.test('keeps the ordered search and the ranking as methods of their own', () => {
@@ -69,7 +90,7 @@ test('the WebAssembly engine', async (t) => {
   });
 
   for (const c of REFUSED) {
-    for (const method of METHODS) {
+    for (const method of c.methods) {
       await t.test(`refuses ${c.name} (${method})`, () => {
         const { refusal } = engine.decode(c.input, method);
         assert.equal(refusal.kind, c.kind);
@@ -78,6 +99,17 @@ test('the WebAssembly engine', async (t) => {
       });
     }
   }
+
+  await t.test('keeps a text with no sign of garbling, and says so', () => {
+    for (const text of KEPT) {
+      for (const method of ['decision', 'ranked']) {
+        const result = engine.decode(text, method);
+        assert.equal(result.kept, true, `${method}: ${text}`);
+        assert.equal(result.text, text);
+        assert.equal(result.explanation.kept, true);
+      }
+    }
+  });
 
   await t.test('keeps text that is already right', () => {
     for (const text of [LETTER, 'Мы ищем', 'He said «hi» — “Hello,” she said. © 2024', 'Ёлки, «ёжик» — №5, € и ещё что-то']) {
@@ -148,7 +180,7 @@ test('the WebAssembly engine', async (t) => {
     const result = engine.decode(file.text);
     assert.match(result.text, /^From: Иван Петров <ivan@example\.ru>\r\nTo: Анна Сергеевна <anna@example\.ru>\r\nSubject: Тема письма\r\n/);
     assert.ok(result.text.endsWith(`\r\n\r\n${LETTER}\r\n${LETTER}`), result.text);
-    assert.equal(nameOf(engine, result), '3');
+    assert.equal(nameOf(engine, result), 'koi8r-as-cp1251');
     assert.ok(result.header.transfer & 4);
   });
 
@@ -196,7 +228,7 @@ test('the WebAssembly engine', async (t) => {
   await t.test('explains the decision with every reading ranked', () => {
     const report = engine.explain(garble(LETTER, 'koi8-r-as-cp1251'));
     assert.equal(report.method, 'decision');
-    assert.equal(engine.readings[report.reading].name, '3');
+    assert.equal(engine.readings[report.reading].name, 'koi8r-as-cp1251');
     assert.equal(report.step, 'ordered-search');
     assert.equal(report.ordered.scheme, 3);
     assert.equal(report.ordered.schemes.length, 17);
@@ -262,9 +294,10 @@ test('agrees with the command line in utf-8 mode, by each method', { skip: !CLI 
       const web = engine.decode(input, method);
       const what = `${method}: ${input.slice(0, 60)}`;
       if (web.refusal) {
+        // A refused text is written out as it came, with one line on standard error.
         assert.equal(run.status, 1, what);
-        const message = `${web.refusal.caption}\n${web.refusal.text}\n`.replace(/\r\n/g, '\n');
-        assert.equal(run.stderr.toString('utf8'), message, what);
+        assert.equal(run.stdout.toString('utf8'), input, what);
+        assert.match(run.stderr.toString('utf8'), /^cyrdecode: standard input: refused: [^\n]*\n$/, what);
       } else {
         assert.equal(run.status, 0, what);
         assert.equal(web.text, run.stdout.toString('utf8'), what);

@@ -163,14 +163,23 @@ test('the web page', async (t) => {
       const body = `${LETTER}\n${LETTER} ${LETTER}\n`;
       await decodeIn(page, garble(body, 'qp-koi8-r'));
       assert.equal(await area.inputValue(), body);
-      assert.equal(await status(), 'Текст расшифрован: KOI8-R, прочитанный как Windows-1251 (схема 3); ' +
+      assert.equal(await status(), 'Текст расшифрован: KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3); ' +
         'сняты кодировки письма (quoted-printable).');
     });
 
     await t.test('keeps a correct text and says so', async () => {
       await decodeIn(page, LETTER);
       assert.equal(await area.inputValue(), LETTER);
-      assert.equal(await status(), 'Текст уже читается правильно: менять в нём нечего.');
+      assert.equal(await status(), 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.');
+    });
+
+    await t.test('keeps a text without Russian letters and says there is nothing to repair', async () => {
+      for (const text of ['Dear John, see you on Monday.', 'Ребята, всё готово 🙂']) {
+        await decodeIn(page, text);
+        assert.equal(await area.inputValue(), text);
+        assert.equal(await status(), 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.');
+        assert.ok(await page.isHidden('#refusal'));
+      }
     });
 
     await t.test('pastes with its button and with Ctrl+V', async () => {
@@ -258,7 +267,7 @@ test('the web page', async (t) => {
     // it in fewer words than the Windows program, what it no longer says.
     const refusals = [
       ['an empty text', '', 'Отсутствует текст', 'Текст для расшифровки отсутствует. Вставьте текст письма в поле', 'Справка', 'Escape'],
-      ['a text without Russian letters', 'Dear John, see you on Monday.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет',
+      ['letters without their 8th bit', 'pRIWET, KAK DELA? wS# HORO[O.', CANNOT_DECODE, 'В введенном вами тексте русских букв нет',
         'ОТПРАВИТЕЛЯ', '#refusal-close'],
       ['nonsense words', 'щфх жщц фхщ цжф', CANNOT_DECODE, 'Не удается определить схему перекодировки. Возможно,', null, 'Escape'],
     ];
@@ -385,7 +394,7 @@ test('the web page', async (t) => {
       assert.match(text, /^From: Иван Петров <ivan@example\.ru>\nTo: Анна Сергеевна <anna@example\.ru>\nSubject: Тема письма\n/);
       assert.ok(text.endsWith(`\n\n${LETTER}\n${LETTER}`), text);
       assert.match(await status(), new RegExp('^Файл «письмо от Ивана\\.eml» прочитан как UTF-8\\. Текст расшифрован: ' +
-        'KOI8-R, прочитанный как Windows-1251 \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\. ' +
+        'KOI8-R, показанный как Windows-1251, со всеми знаками \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\. ' +
         'Заголовки письма расшифрованы отдельно: сняты кодировки письма \\([^)]*MIME-слова =\\?…\\?=\\), ' +
         'буквы менять не понадобилось\\.$'));
       const saved = await downloadOf(page, () => page.click('#save'));

@@ -39,10 +39,11 @@ const KINDS = [
   ['cp866-as-cp437', 'cp866-as-cp437', 'CP866, показанный как CP437'],
   ['mac-cyrillic-as-mac-roman', 'maccyrillic-as-macroman', 'MacCyrillic, показанный как MacRoman'],
   ['iso8859-5-as-latin-1', 'iso8859-5-as-latin1', 'ISO-8859-5, показанный как ISO-8859-1'],
-  ['koi8-r-as-cp1251', '3', 'KOI8-R, прочитанный как Windows-1251 (схема 3)'],
-  ['cp866-as-cp1251', '7', 'CP866, прочитанный как Windows-1251 (схема 7)'],
-  ['iso8859-5-as-cp1251', '12', 'ISO-8859-5, прочитанный как Windows-1251 (схема 12)'],
-  ['mac-cyrillic-as-cp1251', '14', 'MacCyrillic, прочитанный как Windows-1251 (схема 14)'],
+  // A scheme gives way to the reading that completes it, named by the scheme too.
+  ['koi8-r-as-cp1251', 'koi8r-as-cp1251', 'KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3)'],
+  ['cp866-as-cp1251', 'cp866-as-cp1251', 'CP866, показанный как Windows-1251, со всеми знаками (схема 7)'],
+  ['iso8859-5-as-cp1251', 'iso8859-5-as-cp1251', 'ISO-8859-5, показанный как Windows-1251, со всеми знаками (схема 12)'],
+  ['mac-cyrillic-as-cp1251', 'maccyrillic-as-cp1251', 'MacCyrillic, показанный как Windows-1251, со всеми знаками (схема 14)'],
 ];
 
 // Mail transfer encodings, with what the repair gives.
