@@ -296,6 +296,10 @@ bool ReadsAsRussian(int reading, const Stretch& stretch) {
     }
     const std::size_t n = FinishReading(state, out);
     for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+    // A view that does not show the text does not read it, however Russian
+    // what it leaves as it is.
+    for (int p = 0; p < state.passCount; ++p)
+        if (state.passes[p].foreign) return false;
     if (stretch.whole) buffer[length++] = 0;
     SchemeRank rank;
     return ScoreOutput(buffer.get(), length, reading == READING_UNCHANGED, rank) && rank.score > 0 &&

@@ -47,11 +47,15 @@ bool SameOutcome(const RepairOutcome& a, const RepairOutcome& b) {
 // it as Russian: a letter's parts seldom come in more than a few mix-ups, and
 // trying a known one costs a small part of a decision.
 constexpr std::size_t KNOWN_MAX = 4;
+// Characters a known reading is tried on: about a hundred letters.
+constexpr std::size_t KNOWN_STRETCH = 512;
 
 RepairOutcome Known(State& s, DecisionWindow& w) {
     const bool atEnd = !w.Full();
     for (const RepairOutcome& k : s.known) {
-        if (k.refusal != Refusal::None) continue;
+        // Text left as it is reads as Russian where only capitals are garbled
+        // (MacCyrillic shown as Windows-1251): that takes the whole decision.
+        if (!ChangesLetters(k)) continue;
         std::vector<Token> text;
         text.reserve(w.count + TRANSFER_OUTPUT_MAX);
         TransferState transfer;
@@ -63,7 +67,9 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
         }
         const std::size_t n = FinishTransfer(transfer, moved);
         text.insert(text.end(), moved, moved + n);
-        if (ReadsAsRussian(k.reading, StretchOf(text.data(), text.size(), atEnd))) return k;
+        Stretch stretch = StretchOf(text.data(), text.size(), atEnd);
+        if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
+        if (ReadsAsRussian(k.reading, stretch)) return k;
     }
     return Decide(w, atEnd, s.method);
 }
