@@ -38,6 +38,8 @@ bool ApplyInPlace(Options& o, const char* value, std::string& error) {
 
 bool ApplyDetect(Options& o, const char*, std::string&) { return o.detect = true; }
 bool ApplyExplain(Options& o, const char*, std::string&) { return o.explain = true; }
+bool ApplyMail(Options& o, const char*, std::string&) { return o.mail = true; }
+bool ApplyText(Options& o, const char*, std::string&) { return o.text = true; }
 bool ApplyQuiet(Options& o, const char*, std::string&) { return o.quiet = true; }
 bool ApplyHelp(Options& o, const char*, std::string&) { return o.help = true; }
 bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = true; }
@@ -79,6 +81,15 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "to a temporary file beside the FILE, flushed to the disk and given its mode and owner, which then takes "
      "its name. Symbolic links are followed; a name that reaches its file through an open descriptor "
      "(/dev/stdin, /dev/fd/N) is refused. The SUFFIX is attached to the option: -i.orig or --in-place=.orig"},
+    {0, "mail", Value::None, nullptr, ApplyMail, nullptr,
+     "read the input as a mail message or mailbox even where its header block is not recognised (a message is "
+     "recognised by two fields that mail always carries, From, Date, Received, Message-ID and the like, or a "
+     "mailbox by its first \"From \" line) and write it back as a message: each text part and each header "
+     "field decided on its own, what was repaired written as UTF-8, everything else byte for byte"},
+    {0, "text", Value::None, nullptr, ApplyText, nullptr,
+     "for a mail message or mailbox, write its readable text instead: the From, To, Cc, Date and Subject "
+     "fields, each text part repaired (HTML without its tags, the plain form of alternatives) and a line for "
+     "each attachment with its name, type and size"},
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
      "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
      "schemes and the readings beyond them, and which rule decided; a refusal first gives the Windows "
@@ -121,6 +132,7 @@ const OptionSpec* FindShort(char name, std::string& error) {
 bool CheckCombination(const Options& options, std::string& error) {
     if (options.detect && options.reading >= 0) error = "--detect and --scheme cannot be used together";
     else if (options.detect && options.inPlace) error = "--detect and --in-place cannot be used together";
+    else if (options.text && options.inPlace) error = "--text and --in-place cannot be used together";
     else if (options.inPlace && options.files.empty()) error = "--in-place needs a FILE";
     else if (options.inPlace)
         for (const char* file : options.files)

@@ -22,6 +22,8 @@ struct Options {
     Method method = Method::Decision;
     bool detect = false;
     bool explain = false;
+    bool mail = false;               // the input is a mail message or mailbox, whatever its header block
+    bool text = false;               // a message's readable text, not the message
     bool quiet = false;              // nothing on standard error of characters the output lacks
     bool inPlace = false;
     const char* suffix = nullptr;    // with --in-place: the copy of the original is FILE + suffix

@@ -10,6 +10,8 @@
 #include "cp1251_utf8.h"
 #include "escapes.h"
 #include "explain.h"
+#include "message_repair.h"
+#include "message_text.h"
 #include "repair.h"
 #include "repair_trace.h"
 #include "recode.h"
@@ -229,9 +231,49 @@ void PutLine(Destination& destination, const std::string& line) {
     output.Flush();  // before --explain, and before what standard error says of the next FILE
 }
 
+// A message as a person reads it: the fields shown, a blank line, each text,
+// and a line for each attachment; the messages of a mailbox one after another.
+std::string ReadableText(const std::vector<ReadableMessage>& messages) {
+    std::string out;
+    for (const ReadableMessage& m : messages) {
+        if (!out.empty()) out += "\n";
+        for (const ReadableMessage::Field& f : m.fields) out += f.name + ": " + f.text + "\n";
+        for (const std::string& text : m.texts) {
+            out += "\n" + text;
+            if (!text.empty() && text.back() != '\n') out += "\n";
+        }
+        for (const ReadableMessage::Attachment& a : m.attachments)
+            out += "\n[attachment: " + (a.name.empty() ? std::string("(no name)") : a.name) + ", " + a.type + ", " +
+                   std::to_string(a.size) + " bytes]\n";
+    }
+    return out;
+}
+
+// A mail message or mailbox is repaired whole, part by part, and written as
+// a message: its bytes as they are but where a part's text was repaired.
+bool RepairedAsMail(Source& in, const Options& options, Destination& destination) {
+    const unsigned char* data = nullptr;
+    std::size_t got = in.Read(data);
+    std::string mail(reinterpret_cast<const char*>(data), got);
+    if (!options.mail && !IsMail(mail)) {
+        in.Restart();
+        return false;
+    }
+    while ((got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
+    const std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
+                                              : RepairMessage(mail, options.method);
+    // A message that needs nothing is kept: written out as it is, its file left untouched.
+    Output* output = repaired == mail && !options.text ? destination.Unchanged() : &destination.Open();
+    if (!output) return true;
+    output->Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
+    output->Flush();
+    return true;
+}
+
 }  // namespace
 
 Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
+    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination)) return Status::Decoded;
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
     if (!options.charset) {
         choice = ChooseCharset(in);

@@ -293,3 +293,29 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
 }
 
 }  // namespace cyr
+
+namespace cyr {
+
+bool ReadsAsRussian(int reading, const Stretch& stretch) {
+    ReadingState state;
+    StartReading(state, reading);
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[PASS_OUTPUT_MAX * stretch.count + PASS_OUTPUT_MAX + 1]);
+    std::size_t length = 0;
+    Token out[PASS_OUTPUT_MAX];
+    for (std::size_t i = 0; i < stretch.count; ++i) {
+        const std::size_t n = ReadToken(state, stretch.tokens[i], out);
+        for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+    }
+    const std::size_t n = FinishReading(state, out);
+    for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+    // A view that does not show the text does not read it, however Russian
+    // what it leaves as it is.
+    for (int p = 0; p < state.passCount; ++p)
+        if (state.passes[p].foreign) return false;
+    if (stretch.whole) buffer[length++] = 0;
+    SchemeRank rank;
+    return ScoreOutput(buffer.get(), length, reading == READING_UNCHANGED, rank) && rank.score > 0 &&
+           LettersLikeRussian(rank);
+}
+
+}  // namespace cyr

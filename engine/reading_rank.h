@@ -54,4 +54,8 @@ std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char
 // Cyrillic letters, in words too short or shared with Latin letters.
 bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t length);
 
+// Whether a reading's repair of the stretch reads as Russian: scored as the
+// ranking scores, better than random letters and no letter too costly.
+bool ReadsAsRussian(int reading, const Stretch& stretch);
+
 }  // namespace cyr

@@ -23,6 +23,7 @@ targets=(
   "transfer     8000   2048"
   "views      100000   1024"
   "repair       8000   8192"
+  "plan         3000   8192"
 )
 
 work=$(mktemp -d)

@@ -246,6 +246,30 @@ REPAIR = {
 }
 
 
+def quoted(text):
+    return "\r\n".join("> " + line for line in text.split("\r\n"))
+
+
+MESSAGE = (
+    b"From: Anna <anna@example.org>\r\nDate: Mon, 21 Dec 2026 10:00:00 +0300\r\n"
+    b"Subject: =?windows-1251?B?" + __import__("base64").b64encode("Отчёт за июнь".encode("koi8_r")) + b"?=\r\n"
+    b"MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"===============0123456789==\"\r\n\r\n"
+    b"--===============0123456789==\r\nContent-Type: text/plain; charset=windows-1251\r\n"
+    b"Content-Transfer-Encoding: quoted-printable\r\n\r\n" + quoted_printable(LETTER.encode("koi8_r")) +
+    b"\r\n--===============0123456789==\r\nContent-Type: application/octet-stream\r\n"
+    b"Content-Transfer-Encoding: base64\r\n\r\nAAECAwQF\r\n--===============0123456789==--\r\n")
+
+# Letters of several parts, each in a mix-up of its own, a message and a mailbox.
+PLAN = {
+    "reply-above-quote.txt": utf8(LETTER + "\r\n") + shown(quoted(LETTER), "koi8_r", "cp1251"),
+    "two-mixups.txt": shown(LETTER, "utf-8", "cp1251") + b"\r\n" + shown(quoted(LETTER), "cp1251", "cp1252"),
+    "body-and-signature.txt": shown(LETTER, "utf-8", "cp1252") + utf8("\r\n-- \r\nМария\r\n"),
+    "message.eml": MESSAGE,
+    "mailbox.mbox": b"From anna@example.org Mon Dec 21 10:00:00 2026\n" + MESSAGE.replace(b"\r\n", b"\n") +
+                    b"\nFrom anna@example.org Mon Dec 21 10:00:00 2026\n>From the archive\n",
+}
+
+
 def write(target, files):
     directory = CORPUS / target
     directory.mkdir(parents=True, exist_ok=True)
@@ -265,6 +289,7 @@ def main():
     write("transfer", TRANSFER)
     write("views", VIEWS)
     write("repair", REPAIR)
+    write("plan", PLAN)
 
 
 if __name__ == "__main__":

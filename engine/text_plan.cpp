@@ -1,0 +1,283 @@
+#include "text_plan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "reading_rank.h"
+#include "text_blocks.h"
+#include "transfer.h"
+
+namespace cyr {
+
+struct TextPlanner::State {
+    Method method;
+    std::uint64_t offset = 0;  // bytes taken so far
+    // The start of the line under way, held until its shape is known.
+    unsigned char head[LINE_START_MAX];
+    std::size_t headCount = 0;
+    bool atLineStart = true;
+    bool afterCarriageReturn = false;  // the line before ended in CR: a LF now belongs to it
+    // The block under way.
+    std::uint64_t blockBegin = 0;
+    std::uint8_t level = 0;
+    bool blankSince = false;
+    std::unique_ptr<DecisionWindow> block{new DecisionWindow};
+    std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
+    Plan parts;
+    bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
+    std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
+    std::uint32_t blockHigh = 0;  // characters above U+007F in the block under way
+};
+
+namespace {
+
+using State = TextPlanner::State;
+
+// A scheme and the reading that completes it give the same letters: one part,
+// read by the completion.
+bool Completing(int a, int b) { return a >= 0 && b >= 0 && READINGS[a].completes && READINGS[a].completes == READINGS[b].scheme; }
+
+bool SameOutcome(const RepairOutcome& a, const RepairOutcome& b) {
+    return a.refusal == b.refusal && a.transfer == b.transfer && a.wordReading == b.wordReading &&
+           (a.reading == b.reading || Completing(a.reading, b.reading) || Completing(b.reading, a.reading));
+}
+
+// A block read as an earlier block of the letter was, where that reading reads
+// it as Russian: a letter's parts seldom come in more than a few mix-ups, and
+// trying a known one costs a small part of a decision.
+constexpr std::size_t KNOWN_MAX = 4;
+// Characters a known reading is tried on: about a hundred letters.
+constexpr std::size_t KNOWN_STRETCH = 512;
+
+RepairOutcome Known(State& s, DecisionWindow& w) {
+    const bool atEnd = !w.Full();
+    for (const RepairOutcome& k : s.known) {
+        // Text left as it is reads as Russian where only capitals are garbled
+        // (MacCyrillic shown as Windows-1251): that takes the whole decision.
+        if (!ChangesLetters(k)) continue;
+        std::vector<Token> text;
+        text.reserve(w.count + TRANSFER_OUTPUT_MAX);
+        TransferState transfer;
+        StartTransfer(transfer, k.transfer);
+        Token moved[TRANSFER_OUTPUT_MAX];
+        for (std::size_t i = 0; i < w.count; ++i) {
+            const std::size_t n = TransferToken(transfer, w.tokens[i], moved);
+            text.insert(text.end(), moved, moved + n);
+        }
+        const std::size_t n = FinishTransfer(transfer, moved);
+        text.insert(text.end(), moved, moved + n);
+        Stretch stretch = StretchOf(text.data(), text.size(), atEnd);
+        if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
+        if (ReadsAsRussian(k.reading, stretch)) return k;
+    }
+    return Decide(w, atEnd, s.method);
+}
+
+void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) s.blockHigh += utf8[i] >= 0xC0;  // a character's first byte
+    s.block->Feed(utf8, length);
+}
+
+// Empties a window for the next block; its tokens need no clearing.
+void Restart(DecisionWindow& w) {
+    w.count = 0;
+    w.skipped = 0;
+    w.started = false;
+    w.evidence = 0;
+    w.afterEquals = false;
+    w.reader = TokenReader{};
+}
+
+void EndBlock(State& s, std::uint64_t end) {
+    if (end == s.blockBegin) return;
+    DecisionWindow& w = *s.block;
+    // Letters above U+007F, or characters above it (where a mix-up shows letters as signs).
+    const bool own = w.evidence >= BLOCK_EVIDENCE || s.blockHigh >= BLOCK_EVIDENCE || w.Full();
+    s.blockHigh = 0;
+    // A block of plain ASCII has nothing to read: it joins its neighbour, whatever its reading.
+    if (!w.started && s.method != Method::Ordered && !s.parts.empty()) {
+        s.parts.back().end = end;
+    } else if (!w.started && s.method != Method::Ordered) {
+        s.parts.push_back({s.blockBegin, end, RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true}, false});
+        s.plainStart = true;
+    } else {
+        s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});
+        if (own && s.known.size() < KNOWN_MAX &&
+            std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); }))
+            s.known.push_back(s.parts.back().outcome);
+    }
+    Restart(w);
+    s.blockBegin = end;
+}
+
+// The line's start is known: a new block may begin with it.
+void TakeHead(State& s, const LineShape& shape) {
+    const std::uint64_t lineBegin = s.offset - s.headCount;
+    if (BeginsBlock(s.level, s.blankSince, shape)) {
+        EndBlock(s, lineBegin);
+        s.level = shape.quoteLevel;
+        s.blankSince = false;
+    } else {
+        s.blankSince = s.blankSince || shape.blank;  // a line of text here means none was blank
+    }
+    FeedBlock(s, s.head, s.headCount);
+    s.headCount = 0;
+    s.atLineStart = false;
+}
+
+constexpr bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+TextPlanner::TextPlanner(Method method) : state_(new State) { state_->method = method; }
+TextPlanner::~TextPlanner() { delete state_; }
+
+void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
+    State& s = *state_;
+    s.whole->Feed(utf8, length);
+    std::size_t i = 0;
+    while (i < length) {
+        if (s.atLineStart) {
+            const unsigned char c = utf8[i++];
+            ++s.offset;
+            if (s.afterCarriageReturn && c == '\n' && s.headCount == 0) {
+                s.afterCarriageReturn = false;
+                FeedBlock(s, &c, 1);
+                continue;
+            }
+            s.afterCarriageReturn = c == '\r';
+            s.head[s.headCount++] = c;
+            LineShape shape;
+            if (ShapeLine(s.head, s.headCount, IsLineEnd(c), shape)) {
+                TakeHead(s, shape);
+                // A line that ended within its start: the next begins here.
+                s.atLineStart = IsLineEnd(c);
+            }
+            continue;
+        }
+        // The rest of the line goes to the block at once.
+        std::size_t end = i;
+        while (end < length && !IsLineEnd(utf8[end])) ++end;
+        const bool lineEnds = end < length;
+        if (lineEnds) ++end;
+        FeedBlock(s, utf8 + i, end - i);
+        s.offset += end - i;
+        if (lineEnds) {
+            s.atLineStart = true;
+            s.afterCarriageReturn = utf8[end - 1] == '\r';
+        }
+        i = end;
+    }
+}
+
+namespace {
+
+// A block too short to decide takes the reading of a neighbour that repairs
+// (the one before, else the one after), unless it reads as Russian as it
+// stands (a signature under a garbled body) or its neighbours leave their
+// letters as they are.
+void LendReadings(Plan& parts) {
+    const std::size_t n = parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const RepairOutcome& own = parts[i].outcome;
+        if (parts[i].ownDecision || (own.refusal == Refusal::None && own.reading == READING_UNCHANGED)) continue;
+        const PlanPart* lender = nullptr;
+        for (std::size_t k = i; k-- > 0 && !lender;)
+            if (parts[k].ownDecision) lender = &parts[k];
+        for (std::size_t k = i + 1; k < n && !lender; ++k)
+            if (parts[k].ownDecision) lender = &parts[k];
+        if (lender && ChangesLetters(lender->outcome)) parts[i].outcome = lender->outcome;
+    }
+}
+
+}  // namespace
+
+Plan TextPlanner::Finish() {
+    State& s = *state_;
+    if (s.headCount > 0) {
+        LineShape shape;
+        ShapeLine(s.head, s.headCount, true, shape);
+        TakeHead(s, shape);
+    }
+    EndBlock(s, s.offset);
+    bool anyOwn = false;
+    for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
+    if (s.parts.size() <= 1 || !anyOwn || s.method == Method::Ordered) {
+        // One block, or none that can decide alone: the whole text is one part,
+        // decided as the one decision decides it; and so is every text for the
+        // Decode command's own search.
+        DecisionWindow& w = *s.whole;
+        const RepairOutcome outcome = Decide(w, !w.Full(), s.method);
+        return Plan(1, {0, s.offset, outcome, true});
+    }
+    if (s.plainStart && s.parts.size() > 1) {
+        s.parts[1].begin = 0;
+        s.parts.erase(s.parts.begin());
+    }
+    LendReadings(s.parts);
+    Plan merged;
+    for (const PlanPart& p : s.parts) {
+        if (!merged.empty() && SameOutcome(merged.back().outcome, p.outcome)) {
+            merged.back().end = p.end;
+            if (Completing(p.outcome.reading, merged.back().outcome.reading)) merged.back().outcome = p.outcome;
+            merged.back().ownDecision = merged.back().ownDecision || p.ownDecision;
+        } else {
+            merged.push_back(p);
+        }
+    }
+    return merged;
+}
+
+Plan PlanText(const unsigned char* utf8, std::size_t length, Method method) {
+    TextPlanner planner(method);
+    planner.Feed(utf8, length);
+    return planner.Finish();
+}
+
+namespace {
+
+// A refused part comes out as it went in.
+RepairOutcome Applied(const RepairOutcome& o) {
+    return o.refusal == Refusal::None ? o : RepairOutcome{Refusal::None, READING_UNCHANGED, 0};
+}
+
+}  // namespace
+
+PlanRepair::PlanRepair(const Plan& plan) : plan_(plan) {
+    if (!plan_.empty()) stream_ = new RepairStream(Applied(plan_[0].outcome));
+}
+
+PlanRepair::~PlanRepair() { delete stream_; }
+
+std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
+    std::size_t written = 0;
+    while (length > 0 && stream_) {
+        const std::uint64_t partEnd = plan_[part_].end;
+        const std::size_t take = partEnd - offset_ < length ? static_cast<std::size_t>(partEnd - offset_) : length;
+        written += stream_->Feed(in, take, out + written);
+        in += take;
+        length -= take;
+        offset_ += take;
+        if (offset_ == partEnd && part_ + 1 < plan_.size()) {
+            written += stream_->Finish(out + written);
+            delete stream_;
+            stream_ = new RepairStream(Applied(plan_[++part_].outcome));
+        } else if (offset_ == partEnd) {
+            break;
+        }
+    }
+    // Bytes past the plan's end (none, when the plan is of this text) pass through.
+    std::memcpy(out + written, in, length);
+    return written + length;
+}
+
+std::size_t PlanRepair::Finish(unsigned char* out) { return stream_ ? stream_->Finish(out) : 0; }
+
+std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out) {
+    PlanRepair repair(plan);
+    const std::size_t n = repair.Feed(utf8, length, out);
+    return n + repair.Finish(out + n);
+}
+
+}  // namespace cyr

@@ -1,0 +1,73 @@
+// The plan of a text: its blocks (text_blocks.h), each with the reading it was
+// decided to need, and the repair written part by part from it. A block that
+// holds enough letters is decided on its own; one too short to decide takes
+// the reading of its neighbours where they repair, and keeps its own where
+// they leave the text as it is; neighbours of one reading are one part. A text
+// of one block is decided exactly as the one decision decides it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "repair.h"
+
+namespace cyr {
+
+struct PlanPart {
+    std::uint64_t begin, end;  // its bytes in the text
+    RepairOutcome outcome;
+    bool ownDecision;          // decided on its own letters, not taken from a neighbour
+};
+
+using Plan = std::vector<PlanPart>;
+
+// A block decides on its own once it holds this many letters above U+007F
+// (or escapes of high-bit bytes): about eight words.
+inline constexpr std::uint32_t BLOCK_EVIDENCE = 48;
+
+// Plans a UTF-8 text given in pieces that may end anywhere.
+struct TextPlanner {
+    explicit TextPlanner(Method method);
+    ~TextPlanner();
+    TextPlanner(const TextPlanner&) = delete;
+    TextPlanner& operator=(const TextPlanner&) = delete;
+
+    void Feed(const unsigned char* utf8, std::size_t length);
+    Plan Finish();
+
+    struct State;
+
+private:
+    State* state_;
+};
+
+Plan PlanText(const unsigned char* utf8, std::size_t length, Method method);
+
+// Whether an outcome changes letters: a reading other than leaving them as they are.
+inline bool ChangesLetters(const RepairOutcome& o) {
+    return o.refusal == Refusal::None && o.reading != READING_UNCHANGED;
+}
+
+// Writes the repair of a text as its plan says, given in pieces like
+// RepairStream (`out` with room for RepairRoom(length) bytes). A refused part
+// comes out as it went in.
+struct PlanRepair {
+    explicit PlanRepair(const Plan& plan);
+    ~PlanRepair();
+    PlanRepair(const PlanRepair&) = delete;
+    PlanRepair& operator=(const PlanRepair&) = delete;
+
+    std::size_t Feed(const unsigned char* in, std::size_t length, unsigned char* out);
+    std::size_t Finish(unsigned char* out);
+
+private:
+    const Plan& plan_;
+    std::size_t part_ = 0;
+    std::uint64_t offset_ = 0;
+    RepairStream* stream_ = nullptr;
+};
+
+std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out);
+
+}  // namespace cyr

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plan_cases.h"
+#include "repair.h"
+#include "text_plan.h"
+
+namespace {
+
+const unsigned char* Data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::string Repaired(const cyr::Plan& plan, const std::string& text) {
+    std::vector<unsigned char> out(cyr::RepairRoom(text.size()));
+    return std::string(reinterpret_cast<const char*>(out.data()),
+                       cyr::RepairByPlan(plan, Data(text), text.size(), out.data()));
+}
+
+cyr::Plan PlannedInPieces(const std::string& text, std::size_t piece) {
+    cyr::TextPlanner planner(cyr::Method::Decision);
+    for (std::size_t at = 0; at < text.size(); at += piece)
+        planner.Feed(Data(text) + at, std::min(piece, text.size() - at));
+    return planner.Finish();
+}
+
+std::string RepairedInPieces(const cyr::Plan& plan, const std::string& text, std::size_t piece) {
+    cyr::PlanRepair repair(plan);
+    std::string result;
+    std::vector<unsigned char> out(cyr::RepairRoom(piece));
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        const std::size_t n = repair.Feed(Data(text) + at, std::min(piece, text.size() - at), out.data());
+        result.append(reinterpret_cast<const char*>(out.data()), n);
+    }
+    return result.append(reinterpret_cast<const char*>(out.data()), repair.Finish(out.data()));
+}
+
+bool SamePlan(const cyr::Plan& a, const cyr::Plan& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].begin != b[i].begin || a[i].end != b[i].end || a[i].outcome.reading != b[i].outcome.reading ||
+            a[i].outcome.refusal != b[i].outcome.refusal || a[i].outcome.transfer != b[i].outcome.transfer)
+            return false;
+    return true;
+}
+
+TEST(Plan, EachPartOfALetterComesBackInItsOwnReading) {
+    for (const auto& c : plan_cases::LETTERS) {
+        const std::string seen = c.seen;
+        const cyr::Plan plan = cyr::PlanText(Data(seen), seen.size(), cyr::Method::Decision);
+        EXPECT_EQ(Repaired(plan, seen), c.original) << c.name;
+        EXPECT_EQ(plan.size(), c.parts) << c.name;
+        // The parts cover the text, one after another.
+        ASSERT_FALSE(plan.empty()) << c.name;
+        EXPECT_EQ(plan.front().begin, 0u) << c.name;
+        EXPECT_EQ(plan.back().end, seen.size()) << c.name;
+        for (std::size_t i = 1; i < plan.size(); ++i) EXPECT_EQ(plan[i].begin, plan[i - 1].end) << c.name;
+    }
+}
+
+TEST(Plan, PiecesOfAnySizeGiveTheWholeTextsPlanAndRepair) {
+    for (const auto& c : plan_cases::LETTERS) {
+        const std::string seen = c.seen;
+        const cyr::Plan whole = cyr::PlanText(Data(seen), seen.size(), cyr::Method::Decision);
+        for (const std::size_t piece : {1u, 2u, 3u, 7u, 97u, 4096u}) {
+            EXPECT_TRUE(SamePlan(PlannedInPieces(seen, piece), whole)) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(RepairedInPieces(whole, seen, piece), c.original) << c.name << ", pieces of " << piece;
+        }
+    }
+}
+
+TEST(Plan, ATextOfOnePartIsDecidedAsTheOneDecisionDecidesIt) {
+    const std::string texts[] = {
+        plan_cases::LETTERS[0].original,  // right as it is
+        "\xd0\xa1\xd0\xbf\xd0\xb0\xd1\x81\xd0\xb8\xd0\xb1\xd0\xbe",  // one word
+        "", "Hello, world.\n", "> quoted\n>\n> lines\n",
+    };
+    for (const std::string& text : texts) {
+        const cyr::Plan plan = cyr::PlanText(Data(text), text.size(), cyr::Method::Decision);
+        const cyr::RepairOutcome one = cyr::DecideText(Data(text), text.size(), true, cyr::Method::Decision);
+        ASSERT_EQ(plan.size(), 1u) << text;
+        EXPECT_EQ(plan[0].outcome.refusal, one.refusal) << text;
+        EXPECT_EQ(plan[0].outcome.reading, one.reading) << text;
+    }
+}
+
+}  // namespace
