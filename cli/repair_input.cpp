@@ -15,6 +15,7 @@
 #include "repair.h"
 #include "repair_trace.h"
 #include "recode.h"
+#include "text_plan.h"
 #include "utf8_check.h"
 
 namespace cyr::cli {
@@ -96,6 +97,50 @@ RepairOutcome DecideOn(Source& in, const CharsetChoice& choice, Method method, R
     return Decide(*window, !full, method, trace);
 }
 
+// A text of at most this many bytes is planned part by part; a longer one (a
+// book, a log) is decided as one part on its start, as its reading seldom
+// changes and a plan would cost a decision a paragraph.
+constexpr std::uint64_t PLANNED_TEXT_MAX = 4 << 20;
+
+// The plan of the text: its parts and their readings.
+Plan PlanOn(Source& in, const CharsetChoice& choice, Method method) {
+    TextReader text(in, choice);
+    TextPlanner planner(method);
+    std::uint64_t total = 0;
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = text.Read(data)) {
+        total += got;
+        if (total > PLANNED_TEXT_MAX) {
+            in.Restart();
+            return Plan(1, {0, UINT64_MAX, DecideOn(in, choice, method, nullptr), true});
+        }
+        planner.Feed(data, got);
+    }
+    // Ill-formed UTF-8 under --charset=utf-8 is an error before anything is
+    // written where it stands within the decision's window; after it, the
+    // repair writes what came before it, then says so.
+    if (!planner.WindowFull()) text.FailIfInvalid();
+    return planner.Finish();
+}
+
+// For --explain: each part's own decision, with the reading the plan gave it.
+void ExplainParts(Source& in, const CharsetChoice& choice, const Plan& plan, Method method) {
+    in.Restart();
+    TextReader text(in, choice);
+    std::string all;
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = text.Read(data)) all.append(reinterpret_cast<const char*>(data), got);
+    const auto trace = std::make_unique<RepairTrace>();
+    for (const PlanPart& p : plan) {
+        std::fprintf(stderr, "part of bytes %llu-%llu%s:\n", static_cast<unsigned long long>(p.begin),
+                     static_cast<unsigned long long>(p.end), p.ownDecision ? "" : " (too short: read as its neighbour)");
+        const std::size_t end = p.end < all.size() ? static_cast<std::size_t>(p.end) : all.size();
+        DecideText(reinterpret_cast<const unsigned char*>(all.data()) + p.begin, end - p.begin, true, method, trace.get());
+        ExplainRepair(stderr, *trace, p.outcome, method);
+    }
+    in.Restart();
+}
+
 // A repair in UTF-8 as Windows-1251 bytes, in place; a character that code
 // page lacks (none of Russian's) becomes a question mark, counted in
 // `lacking`, a byte that is not UTF-8 stays as it is.
@@ -144,10 +189,31 @@ std::size_t RecodeBytes(Source& in, int reading, bool undoEscapes, Output& outpu
     return lacking;
 }
 
+// The text repaired piece by piece by a RepairStream or a PlanRepair, and
+// written in Windows-1251 where `asCp1251`; how many characters that code
+// page lacks and has as '?'.
+template <typename Repairer>
+std::size_t RecodeText(Source& in, const CharsetChoice& choice, bool asCp1251, Repairer& repairer, Output& output) {
+    constexpr std::size_t PIECE = 1 << 16;
+    TextReader text(in, choice);
+    const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
+    std::size_t lacking = 0;
+    auto put = [&](std::size_t length) {
+        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length, lacking);
+        output.Put(repaired.get(), length);
+    };
+    const unsigned char* data = nullptr;
+    while (const std::size_t got = text.Read(data))
+        for (std::size_t at = 0; at < got; at += PIECE) put(repairer.Feed(data + at, std::min(PIECE, got - at), repaired.get()));
+    put(repairer.Finish(repaired.get()));
+    output.Flush();
+    text.FailIfInvalid();
+    return lacking;
+}
+
 // Recodes the whole input, from its start, piece by piece; returns how many
 // characters the Windows-1251 output lacks and has as '?'.
 std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
-    constexpr std::size_t PIECE = 1 << 16;
     in.Restart();
     in.LastReading();
     if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && IsByteReading(outcome.reading) &&
@@ -165,21 +231,8 @@ std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome&
     // (a UTF-8 letter with one stray byte, shown as Windows-1251).
     const bool asCp1251 = choice.charset == Charset::Cp1251 &&
                           !(choice.fellBack && READINGS[outcome.reading].encoding == CodePage::Utf8);
-    TextReader text(in, choice);
     RepairStream stream(outcome);
-    const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
-    std::size_t lacking = 0;
-    auto put = [&](std::size_t length) {
-        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length, lacking);
-        output.Put(repaired.get(), length);
-    };
-    const unsigned char* data = nullptr;
-    while (const std::size_t got = text.Read(data))
-        for (std::size_t at = 0; at < got; at += PIECE) put(stream.Feed(data + at, std::min(PIECE, got - at), repaired.get()));
-    put(stream.Finish(repaired.get()));
-    output.Flush();
-    text.FailIfInvalid();
-    return lacking;
+    return RecodeText(in, choice, asCp1251, stream, output);
 }
 
 void PrintLacking(std::size_t lacking, const Options& options, const char* name) {
@@ -270,6 +323,44 @@ bool RepairedAsMail(Source& in, const Options& options, Destination& destination
     return true;
 }
 
+// A text of several parts: each repaired by its own reading. A part that
+// looks garbled and has no reading is said on standard error, one line, and
+// comes out as it was; the text is refused only when no part is repaired.
+Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, const Options& options,
+                   Destination& destination, const std::string& head, const char* name) {
+    std::string parts;
+    bool repaired = false, refused = false;
+    for (const PlanPart& p : plan) {
+        const std::string reading = p.outcome.refusal != Refusal::None ? "refused"
+                                    : p.outcome.kept                  ? "kept"
+                                                                      : READINGS[p.outcome.reading].name;
+        parts += (parts.empty() ? "" : ", ") + reading + " " + std::to_string(p.begin) + "-" + std::to_string(p.end);
+        refused = refused || p.outcome.refusal != Refusal::None;
+        repaired = repaired || (p.outcome.refusal == Refusal::None && !p.outcome.kept);
+    }
+    if (options.explain) ExplainParts(in, choice, plan, options.method);
+    if (options.detect) {
+        PutLine(destination, head + "parts: " + parts + "\n");
+        return repaired || !refused ? Status::Decoded : Status::Refused;
+    }
+    for (const PlanPart& p : plan)
+        if (p.outcome.refusal != Refusal::None) {
+            const std::string line = "cyrdecode: " + in.name + ": the part of bytes " + std::to_string(p.begin) + "-" +
+                                     std::to_string(p.end) + " refused: " +
+                                     RefusalReason(p.outcome.refusal, choice, options) +
+                                     (repaired ? "; the other parts are repaired\n" : "\n");
+            std::fwrite(line.data(), 1, line.size(), stderr);
+        }
+    if (!repaired) {
+        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+        return refused ? Status::Refused : Status::Decoded;
+    }
+    PlanRepair repair(plan);
+    in.LastReading();
+    PrintLacking(RecodeText(in, choice, choice.charset == Charset::Cp1251, repair, destination.Open()), options, name);
+    return Status::Decoded;
+}
+
 }  // namespace
 
 Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
@@ -286,9 +377,13 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
         if (options.explain) ExplainGivenReading(stderr, options.reading);
         return Status::Decoded;
     }
-    const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
-    const RepairOutcome outcome = DecideOn(in, choice, options.method, trace.get());
     const std::string head = label ? std::string(label) + "\t" : std::string();
+    const Plan plan = PlanOn(in, choice, options.method);
+    in.Restart();
+    if (plan.size() > 1) return RepairParts(in, choice, plan, options, destination, head, name);
+    // One part: decided as the one decision decides it, its trace taken again for --explain.
+    const auto trace = options.explain ? std::make_unique<RepairTrace>() : nullptr;
+    const RepairOutcome outcome = trace ? DecideOn(in, choice, options.method, trace.get()) : plan[0].outcome;
     if (outcome.refusal != Refusal::None) {
         const std::string reason = RefusalReason(outcome.refusal, choice, options);
         PrintRefusal(outcome.refusal, reason, in.name, options.explain);

@@ -133,6 +133,8 @@ constexpr bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 TextPlanner::TextPlanner(Method method) : state_(new State) { state_->method = method; }
 TextPlanner::~TextPlanner() { delete state_; }
 
+bool TextPlanner::WindowFull() const { return state_->whole->Full(); }
+
 void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
     State& s = *state_;
     s.whole->Feed(utf8, length);

@@ -35,6 +35,9 @@ struct TextPlanner {
 
     void Feed(const unsigned char* utf8, std::size_t length);
     Plan Finish();
+    // Whether the text so far fills the one decision's window: the rest of it
+    // can no longer change that decision.
+    bool WindowFull() const;
 
     struct State;
 

@@ -387,10 +387,28 @@ def late_letter_cases():
     return cases
 
 
+# A letter of parts, each in a mix-up of its own: each repaired by its own reading.
+REPLY = ("Добрый день, Иван Петрович! Спасибо за ваше письмо и за подробный отчёт. Мы посмотрели документы "
+         "и согласны с вашими предложениями.\n\nИван Петров пишет:\n")
+QUOTE = ("> Уважаемые коллеги, посылаю вам отчёт о работе за прошлый месяц. Пожалуйста, прочитайте\n"
+         "> его до пятницы и пришлите свои замечания, чтобы мы успели всё исправить.\n")
+QUOTE_SHOWN = QUOTE.encode("koi8_r").decode("cp1251")
+PLAN_CASES = [
+    ("a right reply above a quote in KOI8-R: each part its own reading", [], (REPLY + QUOTE_SHOWN).encode(), 0,
+     (REPLY + QUOTE).encode(), b""),
+    ("--detect names each part", ["-d"], (REPLY + QUOTE_SHOWN).encode(), 0,
+     f"parts: kept 0-{len(REPLY.encode())}, koi8r-as-cp1251 {len(REPLY.encode())}-{len((REPLY + QUOTE_SHOWN).encode())}\n".encode(),
+     b""),
+    ("a reply in UTF-8 shown as Windows-1251 above a quote in KOI8-R", [],
+     (REPLY.encode().decode("cp1251", "replace") + QUOTE_SHOWN).encode(), 0, (REPLY + QUOTE).encode(), b""),
+    ("--method=ordered decides the whole text as one", ["-m", "ordered", "-d"], (REPLY + QUOTE_SHOWN).encode(), 0,
+     b"4\talready Windows-1251, unchanged\n", b""),
+]
+
 KEPT_CASES = [(f"kept: {name}", [], text, 0, text, b"") for name, text in KEPT_TEXTS] + [
     (f"kept, --detect: {name}", ["-d"], text, 0, b"kept\n", b"") for name, text in KEPT_TEXTS]
 
-ALL_CASES = CASES + KEPT_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + MAIL_CASES + LATE_CASES + late_letter_cases()
+ALL_CASES = CASES + KEPT_CASES + PLAN_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + MAIL_CASES + LATE_CASES + late_letter_cases()
 
 
 def check(expected, actual):
