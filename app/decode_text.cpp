@@ -2,6 +2,7 @@
 
 #include "main_window.h"
 #include "repair.h"
+#include "text_plan.h"
 #include "ui_text.h"
 #include "wide_text.h"
 
@@ -33,11 +34,28 @@ int Replace(wchar_t* text, UINT codePage, const char* repaired) {
     return WideFrom(codePage, repaired, text, TEXT_ROOM) >= 0;
 }
 
+// A letter of several parts, each repaired by its own reading; a part that
+// could not be read is said after the rest is repaired.
+int RepairParts(HWND owner, wchar_t* text, const cyr::Plan& plan, const unsigned char* utf8, std::size_t length) {
+    const cyr::PlanSummary summary = cyr::SummaryOf(plan);
+    if (!summary.repaired) return summary.refusal != cyr::Refusal::None ? Refuse(owner, summary.refusal) : Keep(owner);
+    Utf8Repair[cyr::RepairByPlan(plan, utf8, length, Utf8Repair)] = 0;
+    const int replaced = Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
+    if (summary.refusal != cyr::Refusal::None) Refuse(owner, summary.refusal);
+    return replaced;
+}
+
 }  // namespace
 
 int DecodeText(HWND owner, wchar_t* text) {
     // An empty edit box is told to take a text from the clipboard first.
     if (text[0] == L'\0') return Refuse(owner, cyr::Refusal::EmptyText);
+    const int length = Utf8From(text, Utf8Text, static_cast<int>(sizeof Utf8Text));
+    if (length < 0) return 0;  // cannot happen: every unit fits in three bytes
+    const auto* utf8 = reinterpret_cast<const unsigned char*>(Utf8Text);
+    const cyr::Plan plan = cyr::PlanText(utf8, static_cast<std::size_t>(length), cyr::Method::Decision);
+    if (plan.size() > 1) return RepairParts(owner, text, plan, utf8, static_cast<std::size_t>(length));
+    // One part: a text that Windows-1251 holds whole takes the Decode command's own path.
     if (Cp1251From(text, TextBuffer, TEXT_ROOM)) {
         const cyr::RepairOutcome outcome = cyr::DecodeBuffer(TextBuffer, cyr::Method::Decision, Utf8Repair);
         if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
@@ -45,10 +63,7 @@ int DecodeText(HWND owner, wchar_t* text) {
         if (cyr::AppliesInPlace(outcome)) return Replace(text, WINDOWS_1251, TextBuffer);
         return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
     }
-    const int length = Utf8From(text, Utf8Text, static_cast<int>(sizeof Utf8Text));
-    if (length < 0) return 0;  // cannot happen: every unit fits in three bytes
-    const auto* utf8 = reinterpret_cast<const unsigned char*>(Utf8Text);
-    const cyr::RepairOutcome outcome = cyr::DecideText(utf8, static_cast<std::size_t>(length), true, cyr::Method::Decision);
+    const cyr::RepairOutcome outcome = plan[0].outcome;
     if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
     if (outcome.kept) return Keep(owner);
     Utf8Repair[cyr::RepairText(outcome, utf8, static_cast<std::size_t>(length), Utf8Repair)] = 0;

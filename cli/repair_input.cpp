@@ -329,15 +329,14 @@ bool RepairedAsMail(Source& in, const Options& options, Destination& destination
 Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, const Options& options,
                    Destination& destination, const std::string& head, const char* name) {
     std::string parts;
-    bool repaired = false, refused = false;
     for (const PlanPart& p : plan) {
         const std::string reading = p.outcome.refusal != Refusal::None ? "refused"
                                     : p.outcome.kept                  ? "kept"
                                                                       : READINGS[p.outcome.reading].name;
         parts += (parts.empty() ? "" : ", ") + reading + " " + std::to_string(p.begin) + "-" + std::to_string(p.end);
-        refused = refused || p.outcome.refusal != Refusal::None;
-        repaired = repaired || (p.outcome.refusal == Refusal::None && !p.outcome.kept);
     }
+    const PlanSummary summary = SummaryOf(plan);
+    const bool repaired = summary.repaired, refused = summary.refusal != Refusal::None;
     if (options.explain) ExplainParts(in, choice, plan, options.method);
     if (options.detect) {
         PutLine(destination, head + "parts: " + parts + "\n");

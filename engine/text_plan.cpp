@@ -231,6 +231,15 @@ Plan TextPlanner::Finish() {
     return merged;
 }
 
+PlanSummary SummaryOf(const Plan& plan) {
+    PlanSummary summary;
+    for (const PlanPart& p : plan) {
+        if (p.outcome.refusal != Refusal::None && summary.refusal == Refusal::None) summary.refusal = p.outcome.refusal;
+        summary.repaired = summary.repaired || (p.outcome.refusal == Refusal::None && !p.outcome.kept);
+    }
+    return summary;
+}
+
 Plan PlanText(const unsigned char* utf8, std::size_t length, Method method) {
     TextPlanner planner(method);
     planner.Feed(utf8, length);

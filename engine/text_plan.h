@@ -47,6 +47,13 @@ private:
 
 Plan PlanText(const unsigned char* utf8, std::size_t length, Method method);
 
+// What a plan does to its text, for a front end to tell.
+struct PlanSummary {
+    bool repaired = false;            // a part is changed
+    Refusal refusal = Refusal::None;  // of the first part that looks garbled and has no reading
+};
+PlanSummary SummaryOf(const Plan& plan);
+
 // Whether an outcome changes letters: a reading other than leaving them as they are.
 inline bool ChangesLetters(const RepairOutcome& o) {
     return o.refusal == Refusal::None && o.reading != READING_UNCHANGED;

@@ -332,6 +332,20 @@ TEST_F(DisplayLanguage, Utf8LetterShownAsWindows1252ComesBackRussian) {
     EXPECT_EQ(Edit(), LETTER);
 }
 
+// A reply that reads right above the letter it quotes, which came in KOI8-R:
+// each part is repaired by its own reading, the reply left as it is.
+TEST_F(DisplayLanguage, AReplyAboveAGarbledQuoteComesBackPartByPart) {
+    const std::wstring reply = L"Добрый день, Иван Петрович! Спасибо за подробный отчёт, мы согласны с вашими "
+                               L"предложениями.\r\n\r\nИван пишет:\r\n";
+    const std::wstring shown = reply + L"> " + KOI8R_SHOWN_AS_1251 + L"\r\n> " + KOI8R_SHOWN_AS_1251;
+    ASSERT_TRUE(clipboard::PutUnicode(shown));
+    Command(IDC_PASTE);
+    modal_boxes::Catcher boxes;
+    Command(IDC_DECODE);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Edit(), reply + L"> " + LETTER + L"\r\n> " + LETTER);
+}
+
 // A letter that Windows-1251 cannot hold whole keeps the characters it has.
 TEST_F(DisplayLanguage, TextBeyondWindows1251IsKeptWhole) {
     const std::wstring text = L"Grüße, € 5 — 日本 " + Decode(1252, Encode(1251, LETTER));
