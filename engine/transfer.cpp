@@ -1,6 +1,7 @@
 #include "transfer.h"
 
 #include "codepage.h"
+#include "mail_codecs.h"
 #include "repair.h"
 #include "views.h"
 
@@ -23,42 +24,16 @@ Token ByteToken(unsigned char b) { return b < 0x80 ? Token{b} : Token{CP1251_UNI
 
 // ---- charsets of encoded-words ----
 
-struct CharsetName {
-    const char* name;
-    CodePage page;
-};
-
-// Names as mail programs write them, compared without case.
-constexpr CharsetName CHARSETS[] = {
-    {"utf-8", CodePage::Utf8},           {"utf8", CodePage::Utf8},
-    {"koi8-r", CodePage::Koi8r},         {"koi8r", CodePage::Koi8r},
-    {"koi8-u", CodePage::Koi8r},         {"cskoi8r", CodePage::Koi8r},
-    {"windows-1251", CodePage::Cp1251},  {"cp1251", CodePage::Cp1251},
-    {"x-cp1251", CodePage::Cp1251},      {"win-1251", CodePage::Cp1251},
-    {"iso-8859-5", CodePage::Iso88595},  {"iso8859-5", CodePage::Iso88595},
-    {"iso_8859-5", CodePage::Iso88595},  {"cyrillic", CodePage::Iso88595},
-    {"ibm866", CodePage::Cp866},         {"cp866", CodePage::Cp866},
-    {"866", CodePage::Cp866},            {"csibm866", CodePage::Cp866},
-    {"x-mac-cyrillic", CodePage::MacCyrillic}, {"maccyrillic", CodePage::MacCyrillic},
-    {"x-mac-ukrainian", CodePage::MacCyrillic},
-    {"iso-8859-1", CodePage::Latin1},    {"iso8859-1", CodePage::Latin1},
-    {"latin1", CodePage::Latin1},        {"us-ascii", CodePage::Latin1},
-    {"windows-1252", CodePage::Cp1252},  {"cp1252", CodePage::Cp1252},
-};
-
 constexpr Token Lower(Token c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
-// The index of a charset name in CHARSETS, or -1; a language after '*' is ignored.
+// The code page a charset name stands for, as its number, or -1 (the names
+// as mail programs write them: mail_codecs.h).
 int FindCharset(const Token* name, std::size_t length) {
-    for (std::size_t k = 0; k < length; ++k)
-        if (name[k] == '*') length = k;
-    for (int i = 0; i < static_cast<int>(sizeof CHARSETS / sizeof CHARSETS[0]); ++i) {
-        const char* n = CHARSETS[i].name;
-        std::size_t k = 0;
-        while (k < length && n[k] && Lower(name[k]) == static_cast<unsigned char>(n[k])) ++k;
-        if (k == length && !n[k]) return i;
-    }
-    return -1;
+    char ascii[32];
+    if (length >= sizeof ascii) return -1;
+    for (std::size_t k = 0; k < length; ++k) ascii[k] = static_cast<char>(name[k]);  // token characters: ASCII
+    CodePage page;
+    return CharsetPage(std::string_view(ascii, length), page) ? static_cast<int>(page) : -1;
 }
 
 constexpr int Base64Value(Token c) {
@@ -150,7 +125,7 @@ bool WordBytes(const Token* t, const EncodedWord& w, unsigned char* out, std::si
 // when the run is over.
 std::size_t FlushRun(TransferState& s, Token* out, bool ends = true) {
     if (s.runCharset < 0) return 0;
-    const CodePage page = CHARSETS[s.runCharset].page;
+    const CodePage page = static_cast<CodePage>(s.runCharset);
     std::size_t n = 0;
     if (page == CodePage::Utf8) {
         n = s.runReader.Read(s.runBytes, s.runCount, out);

@@ -30,7 +30,7 @@ struct TransferState {
     // that a character split between two of them comes out whole.
     unsigned char runBytes[2 * ENCODED_WORD_MAX];
     std::size_t runCount = 0;
-    int runCharset = -1;
+    int runCharset = -1;  // the CodePage of the run, as a number, or -1
     TokenReader runReader;  // a UTF-8 character may go on past a full run
 };
 
