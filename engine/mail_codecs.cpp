@@ -50,7 +50,7 @@ constexpr int Base64Value(char c) {
 
 constexpr char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char HEX[] = "0123456789ABCDEF";
-constexpr std::size_t LINE_MAX = 76;
+constexpr std::size_t ENCODED_LINE_MAX = 76;
 
 }  // namespace
 
@@ -122,7 +122,7 @@ Bytes EncodeBase64(std::string_view bytes, std::string_view lineEnd) {
             v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
         for (std::size_t k = 0; k < 4; ++k) out += k <= n ? BASE64[(v >> (18 - 6 * k)) & 0x3F] : '=';
         column += 4;
-        if (column >= LINE_MAX) {
+        if (column >= ENCODED_LINE_MAX) {
             out += lineEnd;
             column = 0;
         }
@@ -146,7 +146,7 @@ Bytes EncodeQuotedPrintable(std::string_view bytes, std::string_view lineEnd) {
         const bool atLineEnd = i + 1 == bytes.size() || bytes[i + 1] == '\n' || bytes[i + 1] == '\r';
         const bool plain = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);
         const std::size_t width = plain ? 1 : 3;
-        if (column + width > LINE_MAX - 1) {
+        if (column + width > ENCODED_LINE_MAX - 1) {
             out += '=';
             out += lineEnd;
             column = 0;

@@ -279,7 +279,7 @@ std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsign
         }
     }
     // Bytes past the plan's end (none, when the plan is of this text) pass through.
-    std::memcpy(out + written, in, length);
+    if (length > 0) std::memcpy(out + written, in, length);
     return written + length;
 }
 

@@ -297,6 +297,7 @@ std::uint8_t FindTransfers(const Token* t, std::size_t count) {
             unsigned char bytes[ENCODED_WORD_MAX];
             std::size_t n = 0;
             if (WordBytes(t + i, w, bytes, n)) found |= TRANSFER_ENCODED_WORDS;
+            i += w.length - 1;  // its Q escapes are the word's, not quoted-printable
             continue;
         }
         // A soft line break, or two escapes of high-bit bytes in a row: a

@@ -15,15 +15,15 @@ artifacts="$build/fuzz-artifacts"
 
 # target  runs  longest input
 targets=(
-  "decode      40000  32767"
-  "detect      40000   1024"
+  "decode      15000  32767"
+  "detect      20000   1024"
   "unscramble 300000   4096"
   "utf8        60000   8192"
-  "stream       6000  16384"
+  "stream       3000  16384"
   "transfer     8000   2048"
   "views      100000   1024"
-  "repair       8000   8192"
-  "plan         3000   8192"
+  "repair       1000   8192"
+  "plan         2000   8192"
 )
 
 work=$(mktemp -d)

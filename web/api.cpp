@@ -5,7 +5,8 @@
 //
 // A long text is decided and repaired piece by piece, so that the worker can
 // report progress and stop between pieces: cyr_window_* gather what the
-// decision reads, cyr_decide decides, cyr_repair_* apply the outcome.
+// decision reads, cyr_decide decides, cyr_repair_* apply the outcome; and
+// cyr_plan_* plan a text part by part, each part with its own outcome.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,10 +18,10 @@
 #include "file_text.h"
 #include "help_text.h"
 #include "json.h"
-#include "mail_header.h"
 #include "repair.h"
 #include "repair_trace.h"
 #include "scrambled_text.h"
+#include "text_plan.h"
 #include "ui_text.h"
 
 namespace {
@@ -32,6 +33,9 @@ cyr::Method method = cyr::Method::Decision;
 cyr::RepairOutcome outcome{cyr::Refusal::EmptyText, -1, 0};
 cyr::RepairTrace trace;
 std::unique_ptr<cyr::RepairStream> repair;
+std::unique_ptr<cyr::TextPlanner> planner;
+cyr::Plan plan;
+std::unique_ptr<cyr::PlanRepair> planRepair;
 cyr::web::FileForm fileForm = cyr::web::FileForm::Utf8;
 std::string returned;  // the last text returned, kept until the next
 
@@ -122,22 +126,61 @@ int cyr_word_reading() { return outcome.wordReading; }
 // What the last decision saw and weighed.
 const char* cyr_explanation() { return Keep(cyr::web::ExplainJson(method, outcome, trace)); }
 
+// Starts planning a text, part by part, with method 0, 1 or 2 (as cyr_decide).
+void cyr_plan_start(int methodNumber) {
+    method = static_cast<cyr::Method>(methodNumber);
+    planner.reset(new cyr::TextPlanner(method));
+}
+
+// Takes the next `length` bytes of the text.
+void cyr_plan_feed(std::size_t length) { planner->Feed(input.data(), length); }
+
+// The plan of the whole text fed, as JSON: its parts, each with its bytes,
+// its reading (by index), whether it is kept and its refusal kind.
+const char* cyr_plan_finish() {
+    plan = planner->Finish();
+    planner.reset();
+    cyr::web::Json j;
+    j.Open('[');
+    for (const cyr::PlanPart& p : plan) {
+        j.Separate();
+        j.Open('{');
+        j.Field("begin", static_cast<long long>(p.begin));
+        j.Field("end", static_cast<long long>(p.end));
+        j.Field("reading", p.outcome.reading);
+        j.Field("transfer", p.outcome.transfer);
+        j.Flag("kept", p.outcome.kept);
+        j.Field("refusal", static_cast<int>(p.outcome.refusal));
+        j.Close('}');
+    }
+    j.Close(']');
+    return Keep(j.out);
+}
+
 // Starts applying a decision's readings and transfer bits to a text from its beginning.
 void cyr_repair_start(int reading, int transfer, int wordReading) {
-    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer), wordReading}));
+    planRepair.reset();
+    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer), false, wordReading}));
+}
+
+// Starts applying the last plan, part by part, to its text from its beginning.
+void cyr_plan_repair_start() {
+    repair.reset();
+    planRepair.reset(new cyr::PlanRepair(plan));
 }
 
 // Repairs the next `length` bytes; returns the bytes written at cyr_output.
 std::size_t cyr_repair_feed(std::size_t length) {
     unsigned char* out = Room(cyr::RepairRoom(length));
-    return repair->Feed(input.data(), length, out);
+    return repair ? repair->Feed(input.data(), length, out) : planRepair->Feed(input.data(), length, out);
 }
 
 // At the end of the text: what was held back, at cyr_output.
 std::size_t cyr_repair_finish() {
     unsigned char* out = Room(cyr::RepairRoom(0));
-    const std::size_t written = repair->Finish(out);
+    const std::size_t written = repair ? repair->Finish(out) : planRepair->Finish(out);
     repair.reset();
+    planRepair.reset();
     return written;
 }
 
@@ -152,10 +195,6 @@ std::size_t cyr_file_text(std::size_t length) {
 }
 
 int cyr_file_form() { return static_cast<int>(fileForm); }
-
-// The length in bytes of the mail header block that the `length` bytes at
-// cyr_input start with, or 0.
-std::size_t cyr_mail_header_length(std::size_t length) { return cyr::web::MailHeaderLength(input.data(), length); }
 
 // Every reading, as JSON.
 const char* cyr_readings() { return Keep(cyr::web::ReadingsJson()); }

@@ -96,10 +96,9 @@
       return { kind: REFUSALS[kind], ...json(m._cyr_refusal(kind)) };
     }
 
-    // The decision that the explanation tells of: a mail message's body's, else the text's.
+    // The decision that the explanation tells of: the text's.
     function* explaining(text, method) {
-      const split = mailHeaderLength(text);
-      return yield* decide(split ? text.slice(split) : text, method);
+      return yield* decide(text, method);
     }
 
     // Runs a generator of pieces to its end.
@@ -131,9 +130,27 @@
       return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), kept: m._cyr_kept() === 1, wordReading: m._cyr_word_reading(), explanation };
     }
 
-    // Applies a decision to a text; yields the share done after each piece.
-    function* apply(text, decision) {
-      m._cyr_repair_start(decision.reading, decision.transfer, decision.wordReading);
+    // The share of a repair's progress that planning the text takes.
+    const PLANNED = 0.5;
+
+    // The plan of a text: its parts (byte ranges of its UTF-8), each with its
+    // reading, whether it is kept, and its refusal kind; yields after each piece.
+    function* planOf(text, method) {
+      m._cyr_plan_start(METHODS[method]);
+      for (let at = 0; at < text.length;) {
+        const end = pieceEnd(text, at);
+        m._cyr_plan_feed(put(text.slice(at, end)));
+        at = end;
+        if (at < text.length) yield PLANNED * (at / text.length);
+      }
+      return json(m._cyr_plan_finish());
+    }
+
+    // Applies a decision to a text, or the last plan where there is no
+    // decision; yields the share done after each piece.
+    function* apply(text, decision, from = PLANNED) {
+      if (decision) m._cyr_repair_start(decision.reading, decision.transfer, decision.wordReading);
+      else m._cyr_plan_repair_start();
       const whole = wellFormed(text);
       const decoder = new TextDecoder();
       const parts = [];
@@ -145,7 +162,7 @@
         const end = pieceEnd(text, at);
         take(m._cyr_repair_feed(put(text.slice(at, end))));
         at = end;
-        if (at < text.length) yield at / text.length;
+        if (at < text.length) yield from + (1 - from) * (at / text.length);
       }
       take(m._cyr_repair_finish());
       if (whole) {
@@ -158,30 +175,20 @@
       return decodeUtf8(bytes);
     }
 
-    // The characters of the mail header block that `text` starts with, or 0.
-    function mailHeaderLength(text) {
-      const start = text.slice(0, pieceEnd(text, 0));
-      const length = m._cyr_mail_header_length(put(start));
-      return length && new TextDecoder().decode(inputBytes(length)).length;
-    }
-
     // The repair of a text: yields the share done after each piece, and
     // returns { text, reading, transfer, explanation } or { refusal,
-    // explanation }. A mail message's header block and its body are decided
-    // each on its own (the header by the body where it cannot be decided
-    // alone); `header` then tells how the header was read.
+    // explanation }. A text of several parts (a reply above a quote, a mail
+    // header above its body) is repaired part by part; `parts` then tells how
+    // each was read, and there is no one decision to explain.
     function* repair(text, method) {
-      const split = mailHeaderLength(text);
-      if (split > 0) {
-        const body = text.slice(split);
-        const decision = yield* decide(body, method);
-        if (!decision.refusal) {
-          let header = finish(decide(text.slice(0, split), method));
-          if (header.refusal) header = decision;
-          const headerText = finish(apply(text.slice(0, split), header));
-          const bodyText = yield* apply(body, decision);
-          return { text: headerText + bodyText, ...decision, header: { reading: header.reading, transfer: header.transfer } };
-        }
+      const parts = yield* planOf(text, method);
+      if (parts.length > 1) {
+        const repaired = parts.find((p) => p.refusal === 0 && !p.kept);
+        const refused = parts.find((p) => p.refusal !== 0);
+        if (!repaired && refused) return { refusal: refusal(refused.refusal), explanation: null };
+        if (!repaired) return { text, kept: true, reading: parts[0].reading, transfer: 0, explanation: null };
+        const repairedText = yield* apply(text, null);
+        return { text: repairedText, reading: repaired.reading, transfer: repaired.transfer, parts, explanation: null };
       }
       const decision = yield* decide(text, method);
       if (decision.refusal) return decision;

@@ -370,7 +370,7 @@
     return TRANSFERS.filter(([bit]) => transfer & bit).map(([, name]) => name);
   }
 
-  // What was done to the text (or to a mail message's header block).
+  // What was done to the text, or to one of its parts.
   function repairDone(decision) {
     const undone = transfersFound(decision.transfer);
     const kept = readings[decision.reading].scheme === SCHEME_UNCHANGED;
@@ -379,11 +379,18 @@
     return readingName(decision.reading) + (undone.length ? `; сняты кодировки письма (${undone.join(', ')})` : '');
   }
 
+  // A text of several parts: each part in its order, with what was done to it.
+  function partsDone(parts) {
+    const said = parts.map((part, i) => `${i + 1}) ` +
+      (part.refusal ? 'не удалось прочитать, оставлена как есть' : part.kept ? 'без изменений' : repairDone(part)));
+    return `Текст расшифрован по частям (${parts.length}): ${said.join('; ')}.`;
+  }
+
   function repairStatus(result, unchanged) {
     if (result.kept) return 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
-    const header = result.header ? ` Заголовки письма расшифрованы отдельно: ${repairDone(result.header)}.` : '';
-    return `Текст расшифрован: ${repairDone(result)}.${header}`;
+    if (result.parts) return partsDone(result.parts);
+    return `Текст расшифрован: ${repairDone(result)}.`;
   }
 
   // A repair as a new step; a text that needed nothing stays on its step,
@@ -618,7 +625,7 @@
   // best one), with a different text, and its lead in bits.
   function nextReading(report) {
     const places = report.ranking.places.filter((place) => place.score !== null && place.held !== false);
-    const chosen = places.find((place) => place.reading === report.reading);
+    const chosen = places.find((place) => isChosen(place, report));
     const other = places.find((place) => place !== chosen && place.sameAs !== report.reading &&
       (!chosen || chosen.sameAs !== place.reading));
     if (!other) return null;

@@ -180,8 +180,8 @@ test('the WebAssembly engine', async (t) => {
     const result = engine.decode(file.text);
     assert.match(result.text, /^From: Иван Петров <ivan@example\.ru>\r\nTo: Анна Сергеевна <anna@example\.ru>\r\nSubject: Тема письма\r\n/);
     assert.ok(result.text.endsWith(`\r\n\r\n${LETTER}\r\n${LETTER}`), result.text);
-    assert.equal(nameOf(engine, result), 'koi8r-as-cp1251');
-    assert.ok(result.header.transfer & 4);
+    assert.ok(result.parts.length >= 2, 'the header block and the body are parts of their own');
+    assert.ok(result.parts.some((part) => engine.readings[part.reading].name === 'koi8r-as-cp1251' && part.transfer & 2));
   });
 
   await t.test('decodes an encoded-word once, whatever body follows it', () => {
@@ -195,21 +195,19 @@ test('the WebAssembly engine', async (t) => {
     assert.match(result.text, /^From: Иван Петров <ivan@example\.ru>\r\nTo: Анна Сергеевна <anna@example\.ru>\r\nSubject: Тема письма\r\n/);
   });
 
-  await t.test('splits off only a real mail header block', () => {
-    const body = garble(LETTER, 'koi8-r-as-cp1251');
+  await t.test('repairs each part of a letter by its own reading, and only where it needs it', () => {
+    const quote = garble(LETTER, 'koi8-r-as-cp1251');
+    const reply = 'Добрый день, Иван Петрович! Спасибо за подробный отчёт, мы согласны с вашими предложениями.\n\n';
     const cases = [
-      ['two fields and an empty line', 'From: ivan@example.ru\r\nSubject: =?koi8-r?B?9MXNwQ==?=\r\n\r\n', true],
-      ['a folded field, line ends LF alone', 'From: ivan@example.ru\nSubject: a\n  b\n\n', true],
-      ['one field only', 'Subject: a\n\n', false],
-      ['no empty line after the fields', 'From: a\nSubject: b\n', false],
-      ['a field name that is not ASCII', 'От: a\nТема: b\n\n', false],
-      ['a line that is no field', 'From: a\nHello there\nSubject: b\n\n', false],
-      ['a continuation first', ' From: a\nSubject: b\n\n', false],
+      ['a right reply above a garbled quote', reply + quote, reply + LETTER, 2],
+      ['a header block above a garbled body', 'From: ivan@example.ru\r\nSubject: a\r\n\r\n' + quote,
+        'From: ivan@example.ru\r\nSubject: a\r\n\r\n' + LETTER, 1],
+      ['one mix-up over two paragraphs', quote + '\n\n' + quote, LETTER + '\n\n' + LETTER, 1],
     ];
-    for (const [name, start, isHeader] of cases) {
-      const result = engine.decode(start + body);
-      assert.equal(Boolean(result.header), isHeader, name);
-      if (isHeader) assert.ok(result.text.endsWith(LETTER), name);
+    for (const [name, text, expected, parts] of cases) {
+      const result = engine.decode(text);
+      assert.equal(result.text, expected, name);
+      assert.equal(result.parts ? result.parts.length : 1, parts, name);
     }
   });
 

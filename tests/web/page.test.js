@@ -315,7 +315,7 @@ test('the web page', async (t) => {
       await page.click('#explain > summary');
       await page.waitForSelector('#explain-more');
       const words = await page.locator('#explain-body > p').allTextContents();
-      assert.deepEqual(words, ['Текст выглядел как KOI8-R, прочитанный как Windows-1251. Его байты восстановлены и прочитаны как KOI8-R: ' +
+      assert.deepEqual(words, ['Текст выглядел как KOI8-R, показанный как Windows-1251, со всеми знаками. Его байты восстановлены и прочитаны как KOI8-R: ' +
         'получился русский текст.', `Уверенность высокая: следующее прочтение, «${(await loadEngine()).readings[5].description} (схема 6)», ` +
         'читается гораздо хуже.']);
       assert.ok(await page.isHidden('#explain-body table'), 'the tables wait behind «подробнее»');
@@ -393,10 +393,9 @@ test('the web page', async (t) => {
       const text = await area.inputValue();
       assert.match(text, /^From: Иван Петров <ivan@example\.ru>\nTo: Анна Сергеевна <anna@example\.ru>\nSubject: Тема письма\n/);
       assert.ok(text.endsWith(`\n\n${LETTER}\n${LETTER}`), text);
-      assert.match(await status(), new RegExp('^Файл «письмо от Ивана\\.eml» прочитан как UTF-8\\. Текст расшифрован: ' +
-        'KOI8-R, показанный как Windows-1251, со всеми знаками \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\. ' +
-        'Заголовки письма расшифрованы отдельно: сняты кодировки письма \\([^)]*MIME-слова =\\?…\\?=\\), ' +
-        'буквы менять не понадобилось\\.$'));
+      assert.match(await status(), new RegExp('^Файл «письмо от Ивана\\.eml» прочитан как UTF-8\\. Текст расшифрован по частям ' +
+        '\\(2\\): 1\\) сняты кодировки письма \\(MIME-слова =\\?…\\?=\\), буквы менять не понадобилось; ' +
+        '2\\) KOI8-R, показанный как Windows-1251, со всеми знаками \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\.$'));
       const saved = await downloadOf(page, () => page.click('#save'));
       assert.equal(saved.name, 'письмо от Ивана.txt');
       assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text.replace(/\n/g, '\r\n'), 'utf8')]), 'with its CRLF line ends');
