@@ -54,7 +54,7 @@ FileIdentity IdentifyFile(int fd) {
     struct _stat64 st;
     if (_fstat64(fd, &st) != 0) return {};
     // Windows gives no inode number: two files are never known to be one.
-    return {true, (st.st_mode & _S_IFMT) == _S_IFREG, 0, 0};
+    return {true, (st.st_mode & _S_IFMT) == _S_IFREG, 0, 0, static_cast<std::uint64_t>(st.st_size)};
 }
 
 bool SameRegularFile(const FileIdentity&, const FileIdentity&) { return false; }
@@ -146,7 +146,8 @@ static long long WriteSome(int fd, const unsigned char* bytes, std::size_t size)
 FileIdentity IdentifyFile(int fd) {
     struct stat st;
     if (fstat(fd, &st) != 0) return {};
-    return {true, S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return {true, S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size)};
 }
 
 bool SameRegularFile(const FileIdentity& a, const FileIdentity& b) {

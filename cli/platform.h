@@ -27,11 +27,12 @@ bool Rewind(int fd);
 // Writes everything; false with errno set on failure.
 bool WriteAll(int fd, const unsigned char* bytes, std::size_t size);
 
-// What is known of an open file: whether it is a regular file, and which one.
+// What is known of an open file: whether it is a regular file, which one, and its size.
 struct FileIdentity {
     bool valid = false;  // fstat succeeded
     bool regular = false;
     std::uint64_t device = 0, inode = 0;
+    std::uint64_t size = 0;
 };
 FileIdentity IdentifyFile(int fd);
 // The same file: both regular and one inode, as `cyrdecode F >> F` gives.

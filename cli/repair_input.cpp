@@ -104,6 +104,7 @@ constexpr std::uint64_t PLANNED_TEXT_MAX = 4 << 20;
 
 // The plan of the text: its parts and their readings.
 Plan PlanOn(Source& in, const CharsetChoice& choice, Method method) {
+    if (in.KnownSize() > PLANNED_TEXT_MAX) return Plan(1, {0, UINT64_MAX, DecideOn(in, choice, method, nullptr), true});
     TextReader text(in, choice);
     TextPlanner planner(method);
     std::uint64_t total = 0;

@@ -8,8 +8,11 @@
 
 namespace cyr::cli {
 
-Source::Source(int fd, std::string name, bool wide)
-    : name(std::move(name)), fd_(fd), seekable_(IdentifyFile(fd).regular && Rewind(fd)), lookForMark_(wide) {}
+Source::Source(int fd, std::string name, bool wide) : Source(fd, std::move(name), wide, IdentifyFile(fd)) {}
+
+Source::Source(int fd, std::string name, bool wide, const FileIdentity& file)
+    : name(std::move(name)), fd_(fd), knownSize_(file.regular ? file.size : 0), seekable_(file.regular && Rewind(fd)),
+      lookForMark_(wide) {}
 
 void Source::Failed(const std::string& what) const { throw InputFailure{name + ": " + what}; }
 

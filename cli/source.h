@@ -9,6 +9,7 @@
 #include <string>
 
 #include "held_input.h"
+#include "platform.h"
 #include "wide_input.h"
 
 namespace cyr::cli {
@@ -34,13 +35,17 @@ struct Source {
 
     const std::string name;
     bool Wide() const { return form_ != WideForm::None; }
+    // The size of a regular file, known before it is read; 0 for other input.
+    std::uint64_t KnownSize() const { return knownSize_; }
 
 private:
+    Source(int fd, std::string name, bool wide, const FileIdentity& file);
     std::size_t ReadRaw(unsigned char* buffer, std::size_t size);
     std::size_t StartReading();
     [[noreturn]] void Failed(const std::string& what) const;
 
     int fd_;
+    std::uint64_t knownSize_;
     bool seekable_;
     bool lookForMark_;
     WideForm form_ = WideForm::None;
