@@ -147,6 +147,16 @@ constexpr bool IsHighHexDigit(Token t) { return (t >= '8' && t <= '9') || (t >= 
 
 }  // namespace
 
+void DecisionWindow::Restart() {
+    count = 0;
+    skipped = 0;
+    started = false;
+    evidence = 0;
+    afterEquals = false;
+    sevenBit = SevenBitSigns{};
+    reader = TokenReader{};
+}
+
 bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
     constexpr std::size_t PIECE = 4096;
     Token tokens_[PIECE + 8];

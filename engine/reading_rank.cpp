@@ -28,6 +28,7 @@ constexpr std::uint32_t BROKEN_SHARE = 16;
 // one of them.
 constexpr std::uint32_t SHORT_TEXT_LETTERS = 16;
 constexpr std::uint32_t LOST_PER_C1_END = 3;
+constexpr std::uint32_t LOST_SHARE = 64;
 constexpr std::uint32_t C1_BYTES = 32;
 
 constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
@@ -265,6 +266,19 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
         }
     }
     if (best < 0) return result;
+    // A reading and its lossy twin are no rivals: the lossy one is taken
+    // where letters that lost a byte are a real share of what it read (one in
+    // LOST_SHARE or more), else the one that expects no loss.
+    auto lossyTwins = [](int a, int b) {
+        const Reading &x = READINGS[a], &y = READINGS[b];
+        return x.lossy != y.lossy && x.view == y.view && x.encoding == y.encoding && x.passes == y.passes;
+    };
+    if (rival >= 0 && lossyTwins(best, rival)) {
+        const int lossy = READINGS[best].lossy ? best : rival;
+        const ReadingScore& l = t.readings[lossy];
+        best = LOST_SHARE * l.lost >= l.sequences + l.lost ? lossy : (lossy == best ? rival : best);
+        rival = -1;
+    }
     // The best of them against the best other reading, scheme or not, all
     // scored alike.
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[room]);
@@ -308,10 +322,14 @@ bool ReadsAsRussian(int reading, const Stretch& stretch) {
     }
     const std::size_t n = FinishReading(state, out);
     for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
-    // A view that does not show the text does not read it, however Russian
-    // what it leaves as it is.
-    for (int p = 0; p < state.passCount; ++p)
-        if (state.passes[p].foreign) return false;
+    // A view that does not show the text does not read it, nor a UTF-8
+    // reading that finds no UTF-8 in it, however Russian what they leave as it is.
+    for (int p = 0; p < state.passCount; ++p) {
+        const ReadingPass& pass = state.passes[p];
+        if (pass.foreign) return false;
+        if (pass.encoding == CodePage::Utf8 && (pass.sequences == 0 || BROKEN_SHARE * pass.broken > pass.sequences))
+            return false;
+    }
     if (stretch.whole) buffer[length++] = 0;
     SchemeRank rank;
     return ScoreOutput(buffer.get(), length, reading == READING_UNCHANGED, rank) && rank.score > 0 &&

@@ -69,6 +69,8 @@ struct DecisionWindow {
     // the rest of the text can no longer change the decision.
     bool Feed(const unsigned char* utf8, std::size_t length);
     bool Full() const { return count == WINDOW_TOKENS; }
+    // Empties the window for another text; its tokens need no clearing.
+    void Restart();
 };
 
 struct RepairTrace;  // repair_trace.h

@@ -79,16 +79,6 @@ void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
     s.block->Feed(utf8, length);
 }
 
-// Empties a window for the next block; its tokens need no clearing.
-void Restart(DecisionWindow& w) {
-    w.count = 0;
-    w.skipped = 0;
-    w.started = false;
-    w.evidence = 0;
-    w.afterEquals = false;
-    w.reader = TokenReader{};
-}
-
 void EndBlock(State& s, std::uint64_t end) {
     if (end == s.blockBegin) return;
     DecisionWindow& w = *s.block;
@@ -107,7 +97,7 @@ void EndBlock(State& s, std::uint64_t end) {
             std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); }))
             s.known.push_back(s.parts.back().outcome);
     }
-    Restart(w);
+    w.Restart();
     s.blockBegin = end;
 }
 
