@@ -133,7 +133,15 @@ void SaveSettings(HWND mainWindow) {
     const bool placed = GetWindowPlacement(mainWindow, &placement);
     if (placed) {
         const RECT& r = placement.rcNormalPosition;
-        window = {{r.left, r.top, r.right, r.bottom}, placement.showCmd == SW_SHOWMAXIMIZED};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        cyr::ScreenRect place{r.left, r.top, r.right, r.bottom};
+        if (GetMonitorInfoW(MonitorFromWindow(mainWindow, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT &work = monitor.rcWork, &whole = monitor.rcMonitor;
+            place = cyr::ScreenOfWorkspace(place, {work.left, work.top, work.right, work.bottom},
+                                           {whole.left, whole.top, whole.right, whole.bottom});
+        }
+        window = {place, placement.showCmd == SW_SHOWMAXIMIZED};
     }
     const cyr::RecordFont font = FromLogFont(EditLogFont);
     cyr::PrepareRecordForSave(record, usable, placed ? &window : nullptr, EditFont ? &font : nullptr);

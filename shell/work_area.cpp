@@ -26,4 +26,12 @@ WindowBox OntoWorkArea(const WindowBox& box, const ScreenRect& workArea) {
     return placed;
 }
 
+ScreenRect ScreenOfWorkspace(const ScreenRect& place, const ScreenRect& workArea, const ScreenRect& monitor) {
+    const std::int64_t dx = std::int64_t{workArea.left} - monitor.left, dy = std::int64_t{workArea.top} - monitor.top;
+    auto moved = [](std::int32_t v, std::int64_t by) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v + by, INT32_MIN, INT32_MAX));
+    };
+    return {moved(place.left, dx), moved(place.top, dy), moved(place.right, dx), moved(place.bottom, dy)};
+}
+
 }  // namespace cyr

@@ -10,4 +10,9 @@ namespace cyr {
 // size where it is larger; a negative size counts as none.
 WindowBox OntoWorkArea(const WindowBox& box, const ScreenRect& workArea);
 
+// A window's normal place as the system gives it (in the coordinates of the
+// work area of its monitor, whose corner a taskbar at the top or left moves)
+// in screen coordinates, as the window is placed again.
+ScreenRect ScreenOfWorkspace(const ScreenRect& place, const ScreenRect& workArea, const ScreenRect& monitor);
+
 }  // namespace cyr

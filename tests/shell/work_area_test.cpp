@@ -53,4 +53,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, OntoWorkArea,
         PlaceCase{"ExtremeCornerWithAUsualSize", SCREEN, {LEAST, MOST, 600, 400}, {0, 368, 600, 400}}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
+// The normal place the system gives in workspace coordinates comes back in
+// screen coordinates: moved by the taskbar at the top or left, kept elsewhere.
+TEST(ScreenOfWorkspace, MovesByTheWorkAreasCorner) {
+    const struct {
+        cyr::ScreenRect workArea, monitor, place, screen;
+    } cases[] = {
+        {SCREEN, SCREEN, {100, 50, 700, 450}, {100, 50, 700, 450}},                        // no taskbar
+        {{0, 40, 1024, 768}, SCREEN, {100, 50, 700, 450}, {100, 90, 700, 490}},             // taskbar at the top
+        {{60, 0, 1024, 768}, SCREEN, {100, 50, 700, 450}, {160, 50, 760, 450}},             // at the left
+        {{0, 0, 1024, 728}, SCREEN, {100, 50, 700, 450}, {100, 50, 700, 450}},              // at the bottom
+        {{-1280, 40, 0, 1024}, {-1280, 0, 0, 1024}, {10, 10, 610, 410}, {10, 50, 610, 450}},  // a second monitor
+        {{0, 40, 1024, 768}, SCREEN, {0, MOST, 10, MOST}, {0, MOST, 10, MOST}},             // no overflow
+    };
+    for (const auto& c : cases) {
+        const cyr::ScreenRect r = cyr::ScreenOfWorkspace(c.place, c.workArea, c.monitor);
+        EXPECT_EQ(r.left, c.screen.left);
+        EXPECT_EQ(r.top, c.screen.top);
+        EXPECT_EQ(r.right, c.screen.right);
+        EXPECT_EQ(r.bottom, c.screen.bottom);
+    }
+}
+
 }  // namespace
