@@ -186,16 +186,18 @@ bool LooksLikeMessage(std::string_view text) {
 std::vector<MailboxMessage> MailboxMessages(std::string_view text) {
     std::vector<MailboxMessage> out;
     if (text.compare(0, 5, "From ") != 0) return out;
-    std::size_t at = 0;
+    std::size_t at = 0, lineBefore = 0;
     bool blankBefore = true;
     while (at < text.size()) {
         std::size_t breakLength = 0;
         const std::size_t next = LineEnd(text, at, text.size(), breakLength);
         if (blankBefore && text.compare(at, 5, "From ") == 0) {
-            if (!out.empty()) out.back().end = at;
+            // The blank line before a "From " line parts the messages: it is no message's.
+            if (!out.empty()) out.back().end = lineBefore;
             out.push_back({at, next, text.size()});
         }
         blankBefore = next - breakLength == at;
+        lineBefore = at;
         at = next;
     }
     return out;

@@ -38,8 +38,9 @@ Entity WalkEntity(std::string_view message, std::size_t begin, std::size_t end, 
 // least, ended by a blank line.
 bool LooksLikeMessage(std::string_view text);
 
-// The messages of a mailbox: each begins after its "From " line. A text that
-// is not a mailbox gives none.
+// The messages of a mailbox: each begins after its "From " line and ends
+// before the blank line that parts it from the next. A text that is not a
+// mailbox gives none.
 struct MailboxMessage {
     std::size_t fromLine, begin, end;
 };

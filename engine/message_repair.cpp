@@ -211,6 +211,10 @@ BodyRepair RepairBody(std::string_view message, const Entity& e, Method method, 
         r.encoding = "quoted-printable";
         r.body = EncodeQuotedPrintable(repaired, e.lineEnd);
     }
+    // A body that ended its last line (a soft line break may have taken
+    // that line end from its text) still does: what follows needs a line of its own.
+    const bool ended = !raw.empty() && (raw.back() == '\n' || raw.back() == '\r');
+    if (ended && (r.body.empty() || (r.body.back() != '\n' && r.body.back() != '\r'))) r.body += e.lineEnd;
     return r;
 }
 
@@ -292,11 +296,14 @@ std::string RepairMessage(std::string_view mail, Method method, MessageReport* r
     out.reserve(mail.size() + mail.size() / 4);
     std::vector<MailboxMessage> box = MailboxMessages(mail);
     if (box.empty()) box.push_back({0, 0, mail.size()});
+    std::size_t at = 0;  // what lies between the messages (their "From " lines, blank lines) as it is
     for (const MailboxMessage& m : box) {
         ++r.messages;
-        out += mail.substr(m.fromLine, m.begin - m.fromLine);
+        out += mail.substr(at, m.begin - at);
         WriteEntity(mail, WalkEntity(mail, m.begin, m.end), method, r, out);
+        at = m.end;
     }
+    out += mail.substr(at);
     return out;
 }
 
