@@ -55,17 +55,15 @@ int DecodeText(HWND owner, wchar_t* text) {
     const auto* utf8 = reinterpret_cast<const unsigned char*>(Utf8Text);
     const cyr::Plan plan = cyr::PlanText(utf8, static_cast<std::size_t>(length), cyr::Method::Decision);
     if (plan.size() > 1) return RepairParts(owner, text, plan, utf8, static_cast<std::size_t>(length));
-    // One part: a text that Windows-1251 holds whole takes the Decode command's own path.
-    if (Cp1251From(text, TextBuffer, TEXT_ROOM)) {
-        const cyr::RepairOutcome outcome = cyr::DecodeBuffer(TextBuffer, cyr::Method::Decision, Utf8Repair);
-        if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
-        if (outcome.kept) return Keep(owner);
-        if (cyr::AppliesInPlace(outcome)) return Replace(text, WINDOWS_1251, TextBuffer);
-        return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
-    }
     const cyr::RepairOutcome outcome = plan[0].outcome;
     if (outcome.refusal != cyr::Refusal::None) return Refuse(owner, outcome.refusal);
     if (outcome.kept) return Keep(owner);
+    // One part of the Decode command's own kind, in a text that Windows-1251
+    // holds whole: its repair of the Windows-1251 buffer.
+    if (cyr::AppliesInPlace(outcome) && Cp1251From(text, TextBuffer, TEXT_ROOM)) {
+        cyr::ApplyToBuffer(TextBuffer, cyr::READINGS[outcome.reading].scheme);
+        return Replace(text, WINDOWS_1251, TextBuffer);
+    }
     Utf8Repair[cyr::RepairText(outcome, utf8, static_cast<std::size_t>(length), Utf8Repair)] = 0;
     return Replace(text, CP_UTF8, reinterpret_cast<const char*>(Utf8Repair));
 }

@@ -104,7 +104,8 @@ constexpr std::uint64_t PLANNED_TEXT_MAX = 4 << 20;
 
 // The plan of the text: its parts and their readings.
 Plan PlanOn(Source& in, const CharsetChoice& choice, Method method) {
-    if (in.KnownSize() > PLANNED_TEXT_MAX) return Plan(1, {0, UINT64_MAX, DecideOn(in, choice, method, nullptr), true});
+    auto onePart = [&] { return Plan(1, {0, UINT64_MAX, DecideOn(in, choice, method, nullptr), true}); };
+    if (in.KnownSize() > PLANNED_TEXT_MAX) return onePart();
     TextReader text(in, choice);
     TextPlanner planner(method);
     std::uint64_t total = 0;
@@ -113,7 +114,7 @@ Plan PlanOn(Source& in, const CharsetChoice& choice, Method method) {
         total += got;
         if (total > PLANNED_TEXT_MAX) {
             in.Restart();
-            return Plan(1, {0, UINT64_MAX, DecideOn(in, choice, method, nullptr), true});
+            return onePart();
         }
         planner.Feed(data, got);
     }

@@ -86,9 +86,9 @@ void EndBlock(State& s, std::uint64_t end) {
     const bool own = w.evidence >= BLOCK_EVIDENCE || s.blockHigh >= BLOCK_EVIDENCE || w.Full();
     s.blockHigh = 0;
     // A block of plain ASCII has nothing to read: it joins its neighbour, whatever its reading.
-    if (!w.started && s.method != Method::Ordered && !s.parts.empty()) {
+    if (!w.started && !s.parts.empty()) {
         s.parts.back().end = end;
-    } else if (!w.started && s.method != Method::Ordered) {
+    } else if (!w.started) {
         s.parts.push_back({s.blockBegin, end, RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true}, false});
         s.plainStart = true;
     } else {
@@ -128,6 +128,11 @@ bool TextPlanner::WindowFull() const { return state_->whole->Full(); }
 void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
     State& s = *state_;
     s.whole->Feed(utf8, length);
+    // The Decode command's own search plans one part: no block is looked at.
+    if (s.method == Method::Ordered) {
+        s.offset += length;
+        return;
+    }
     std::size_t i = 0;
     while (i < length) {
         if (s.atLineStart) {
@@ -187,6 +192,11 @@ void LendReadings(Plan& parts) {
 
 Plan TextPlanner::Finish() {
     State& s = *state_;
+    auto onePart = [&] {
+        DecisionWindow& w = *s.whole;
+        return Plan(1, {0, s.offset, Decide(w, !w.Full(), s.method), true});
+    };
+    if (s.method == Method::Ordered) return onePart();
     if (s.headCount > 0) {
         LineShape shape;
         ShapeLine(s.head, s.headCount, true, shape);
@@ -195,14 +205,9 @@ Plan TextPlanner::Finish() {
     EndBlock(s, s.offset);
     bool anyOwn = false;
     for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
-    if (s.parts.size() <= 1 || !anyOwn || s.method == Method::Ordered) {
-        // One block, or none that can decide alone: the whole text is one part,
-        // decided as the one decision decides it; and so is every text for the
-        // Decode command's own search.
-        DecisionWindow& w = *s.whole;
-        const RepairOutcome outcome = Decide(w, !w.Full(), s.method);
-        return Plan(1, {0, s.offset, outcome, true});
-    }
+    // One block, or none that can decide alone: the whole text is one part,
+    // decided as the one decision decides it.
+    if (s.parts.size() <= 1 || !anyOwn) return onePart();
     if (s.plainStart && s.parts.size() > 1) {
         s.parts[1].begin = 0;
         s.parts.erase(s.parts.begin());

@@ -7,18 +7,7 @@ Usage: make_completion_cases.py OUTPUT
 """
 import sys
 
-
-def shown(data, codec):
-    """Bytes shown through an 8-bit code page; a byte it leaves undefined
-    shows as the C1 control of its number."""
-    out = []
-    for b in data:
-        try:
-            out.append(bytes([b]).decode(codec))
-        except UnicodeDecodeError:
-            out.append(chr(b))
-    return "".join(out)
-
+from make_repair_cases import shown
 
 # Each completing reading: its name, the view the text was shown through and
 # the code page its bytes were written in.

@@ -8,17 +8,7 @@ Usage: make_rule_cases.py OUTPUT
 import base64
 import sys
 
-
-def shown(data, codec):
-    """Bytes shown through an 8-bit code page; a byte it leaves undefined
-    shows as the C1 control of its number, as browsers show it."""
-    out = []
-    for b in data:
-        try:
-            out.append(bytes([b]).decode(codec))
-        except UnicodeDecodeError:
-            out.append(chr(b))
-    return "".join(out)
+from make_repair_cases import shown
 
 
 def scheme_17(text):

@@ -5,11 +5,12 @@
 
 #include "plan_cases.h"
 #include "repair.h"
+#include "repair_text.h"
 #include "text_plan.h"
 
 namespace {
 
-const unsigned char* Data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+using cyr_test::Data;
 
 std::string Repaired(const cyr::Plan& plan, const std::string& text) {
     std::vector<unsigned char> out(cyr::RepairRoom(text.size()));

@@ -7,31 +7,17 @@
 #include <vector>
 
 #include "repair.h"
+#include "repair_text.h"
 #include "rule_cases.h"
 
 namespace {
 
-using cyr::Method;
 using cyr::Refusal;
 using cyr::RepairOutcome;
 
-const unsigned char* Data(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-
-RepairOutcome Decide(const std::string& text) { return cyr::DecideText(Data(text), text.size(), true, Method::Decision); }
-
-// The repair of a text fed in pieces of `piece` bytes (all of it at once by default).
-std::string Repaired(const RepairOutcome& outcome, const std::string& text, std::size_t piece = 0) {
-    if (piece == 0) piece = text.size() + 1;
-    cyr::RepairStream stream(outcome);
-    std::string result;
-    std::vector<unsigned char> out(cyr::RepairRoom(piece));
-    for (std::size_t at = 0; at < text.size(); at += piece) {
-        const std::size_t n = stream.Feed(Data(text) + at, std::min(piece, text.size() - at), out.data());
-        result.append(reinterpret_cast<const char*>(out.data()), n);
-    }
-    const std::size_t n = stream.Finish(out.data());
-    return result.append(reinterpret_cast<const char*>(out.data()), n);
-}
+using cyr_test::Decide;
+using cyr_test::Repaired;
+using cyr_test::RepairedInPieces;
 
 // What the decision makes of a text: the text itself when it refuses.
 std::string Outcome(const std::string& text) {
@@ -68,8 +54,10 @@ TEST(Rules, ALetterCutInsideACharacterKeepsAllThatCame) {
         const RepairOutcome outcome = Decide(c.seen);
         ASSERT_EQ(outcome.refusal, Refusal::None) << c.original;
         ASSERT_STREQ(cyr::READINGS[outcome.reading].name, "utf8-as-cp1251");
+        // Piece 0: the whole text at once.
         for (const std::size_t piece : {0, 1, 2, 3})
-            EXPECT_EQ(Repaired(outcome, c.seen, piece), c.original) << "in pieces of " << piece;
+            EXPECT_EQ(piece ? RepairedInPieces(outcome, c.seen, piece) : Repaired(outcome, c.seen), c.original)
+                << "in pieces of " << piece;
     }
 }
 
