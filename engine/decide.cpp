@@ -145,6 +145,14 @@ constexpr bool IsEvidence(Token t) {
 
 constexpr bool IsHighHexDigit(Token t) { return (t >= '8' && t <= '9') || (t >= 'A' && t <= 'F') || (t >= 'a' && t <= 'f'); }
 
+// The capitals right after a small letter in the ranking's candidate of a
+// scheme (0 where the ranking did not score it).
+std::uint32_t InnerCapitalsOf(const Ranking& ranking, int scheme) {
+    for (const SchemeRank& r : ranking.ranked)
+        if (r.scheme == scheme) return r.innerCapitals;
+    return 0;
+}
+
 }  // namespace
 
 void DecisionWindow::Restart() {
@@ -300,9 +308,17 @@ RepairOutcome DecideOn(const Text& text, bool atEnd, Method method, std::uint8_t
                                              : WithoutWords(t.readings[ranked.reading].rank);
         // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
         const int rankedScheme = READINGS[ranked.reading].scheme;
-        // (Not scheme 4 and its twin: unchanged text keeps its quotes.)
-        const bool twins = ordered.scheme != SCHEME_UNCHANGED && rankedScheme != SCHEME_UNCHANGED &&
-                           (MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme);
+        // Not the unchanged text and its twin, since a right text keeps its
+        // quotes; unless the text shows capitals inside its words, which
+        // MacCyrillic capitals read as Windows-1251 leave (показываетсЯ,
+        // слоЮв) and which the twin's reading has none of.
+        const bool twins =
+            rankedScheme != SCHEME_UNCHANGED &&
+            (ordered.scheme != SCHEME_UNCHANGED ? MacPartnerOf(ordered.scheme) == rankedScheme ||
+                                                      MacPartnerOf(rankedScheme) == ordered.scheme
+                                                : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme && signs.garbled &&
+                                                      InnerCapitalsOf(t.schemes, SCHEME_UNCHANGED) > 0 &&
+                                                      InnerCapitalsOf(t.schemes, rankedScheme) == 0);
         if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
             t.step = DecisionStep::RankingOverrules;
             return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);

@@ -36,16 +36,20 @@ def main():
     out = subprocess.run([program], input=lines, capture_output=True, text=True, check=True).stdout.split("\n")
     tally = {}
     for (kind, _, _), line in zip(made, out):
-        plan_ok, parts, single_ok = line.split()
-        t = tally.setdefault(kind, [0, 0, 0, 0])
+        plan_ok, parts, single_ok, refused = map(int, line.split())
+        t = tally.setdefault(kind, [0, 0, 0, 0, 0, 0])
         t[0] += 1
-        t[1] += int(plan_ok)
-        t[2] += int(single_ok)
-        t[3] += int(parts)
+        t[1] += plan_ok
+        t[2] += single_ok
+        t[3] += parts
+        t[4] += refused
+        t[5] += not plan_ok and not refused
     print(f"{args.letters} letters a type from {args.corpus} {russian_text.package_version(args.corpus)}, seed {args.seed}\n")
-    print("| letter | plan: exact | one decision: exact | parts a letter |\n|---|---|---|---|")
-    for kind, (n, plan_ok, single_ok, parts) in tally.items():
-        print(f"| {kind} | {100 * plan_ok / n:.1f} % | {100 * single_ok / n:.1f} % | {parts / n:.1f} |")
+    print("| letter | plan: exact | exit 0, a part still garbled | refused | one decision: exact | parts a letter |")
+    print("|---|---|---|---|---|---|")
+    for kind, (n, plan_ok, single_ok, parts, refused, silent) in tally.items():
+        share = lambda count: f"{100 * count / n:.1f} %"  # noqa: E731
+        print(f"| {kind} | {share(plan_ok)} | {share(silent)} | {share(refused)} | {share(single_ok)} | {parts / n:.1f} |")
 
 
 if __name__ == "__main__":

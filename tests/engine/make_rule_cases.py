@@ -41,6 +41,12 @@ DECIDED = [
     ("15", "О том, как настроить почту", scheme_15),
     ("15", "В прошлом письме вы уже", scheme_15),
     ("15", "при 2,5. У обычного режима просмотра", scheme_15),
+    # MacCyrillic read as Windows-1251 reads the small letters right, but its
+    # я and ё come out as capitals inside words: the text is not kept.
+    ("maccyrillic-as-cp1251", "Видимые слои это те слои, которые помечены пиктограммой «глаз» в диалоге слоёв.",
+     lambda t: t.encode("mac_cyrillic").decode("cp1251")),
+    ("maccyrillic-as-cp1251", "Со 100% непрозрачностью при смешивании в «Нормальном» режиме показывается только верхний слой.",
+     lambda t: t.encode("mac_cyrillic").decode("cp1251")),
     # Two words whose twin reads as well: the ordered search stands.
     ("10", "Шум в", scheme_10),
     # ISO-8859-1 shows the typography of Windows-1251 as C1 controls, which
