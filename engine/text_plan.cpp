@@ -28,6 +28,9 @@ struct TextPlanner::State {
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
     std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
     std::uint32_t blockHigh = 0;  // characters above U+007F in the block under way
+    // The start of each block too short to decide, to try a neighbour's
+    // reading on (empty for the others), beside `parts`.
+    std::vector<std::vector<Token>> shortStarts;
 };
 
 namespace {
@@ -50,26 +53,31 @@ constexpr std::size_t KNOWN_MAX = 4;
 // Characters a known reading is tried on: about a hundred letters.
 constexpr std::size_t KNOWN_STRETCH = 512;
 
+// Whether a reading, after its transfer encodings, reads the start of a
+// block's characters as Russian.
+bool ReadsAsRussianAfterTransfer(const RepairOutcome& k, const Token* tokens, std::size_t count, bool atEnd) {
+    std::vector<Token> text;
+    text.reserve(count + TRANSFER_OUTPUT_MAX);
+    TransferState transfer;
+    StartTransfer(transfer, k.transfer);
+    Token moved[TRANSFER_OUTPUT_MAX];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t n = TransferToken(transfer, tokens[i], moved);
+        text.insert(text.end(), moved, moved + n);
+    }
+    const std::size_t n = FinishTransfer(transfer, moved);
+    text.insert(text.end(), moved, moved + n);
+    Stretch stretch = StretchOf(text.data(), text.size(), atEnd);
+    if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
+    return ReadsAsRussian(k.reading, stretch);
+}
+
 RepairOutcome Known(State& s, DecisionWindow& w) {
     const bool atEnd = !w.Full();
     for (const RepairOutcome& k : s.known) {
         // Text left as it is reads as Russian where only capitals are garbled
         // (MacCyrillic shown as Windows-1251): that takes the whole decision.
-        if (!ChangesLetters(k)) continue;
-        std::vector<Token> text;
-        text.reserve(w.count + TRANSFER_OUTPUT_MAX);
-        TransferState transfer;
-        StartTransfer(transfer, k.transfer);
-        Token moved[TRANSFER_OUTPUT_MAX];
-        for (std::size_t i = 0; i < w.count; ++i) {
-            const std::size_t n = TransferToken(transfer, w.tokens[i], moved);
-            text.insert(text.end(), moved, moved + n);
-        }
-        const std::size_t n = FinishTransfer(transfer, moved);
-        text.insert(text.end(), moved, moved + n);
-        Stretch stretch = StretchOf(text.data(), text.size(), atEnd);
-        if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
-        if (ReadsAsRussian(k.reading, stretch)) return k;
+        if (ChangesLetters(k) && ReadsAsRussianAfterTransfer(k, w.tokens, w.count, atEnd)) return k;
     }
     return Decide(w, atEnd, s.method);
 }
@@ -93,6 +101,8 @@ void EndBlock(State& s, std::uint64_t end) {
         s.plainStart = true;
     } else {
         s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});
+        s.shortStarts.resize(s.parts.size());
+        if (!own) s.shortStarts.back().assign(w.tokens, w.tokens + std::min<std::size_t>(w.count, KNOWN_STRETCH + 1));
         if (own && s.known.size() < KNOWN_MAX &&
             std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); }))
             s.known.push_back(s.parts.back().outcome);
@@ -172,9 +182,10 @@ namespace {
 
 // A block too short to decide takes the reading of a neighbour that repairs
 // (the one before, else the one after), unless it reads as Russian as it
-// stands (a signature under a garbled body) or its neighbours leave their
-// letters as they are.
-void LendReadings(Plan& parts) {
+// stands (a signature under a garbled body), its neighbours leave their
+// letters as they are, or that reading does not read it as Russian (a line of
+// another mix-up): then it keeps what its own few letters gave.
+void LendReadings(Plan& parts, const std::vector<std::vector<Token>>& shortStarts) {
     const std::size_t n = parts.size();
     for (std::size_t i = 0; i < n; ++i) {
         const RepairOutcome& own = parts[i].outcome;
@@ -184,7 +195,11 @@ void LendReadings(Plan& parts) {
             if (parts[k].ownDecision) lender = &parts[k];
         for (std::size_t k = i + 1; k < n && !lender; ++k)
             if (parts[k].ownDecision) lender = &parts[k];
-        if (lender && ChangesLetters(lender->outcome)) parts[i].outcome = lender->outcome;
+        if (!lender || !ChangesLetters(lender->outcome)) continue;
+        const std::vector<Token>& start = shortStarts[i];
+        if (own.refusal != Refusal::None ||
+            ReadsAsRussianAfterTransfer(lender->outcome, start.data(), start.size(), true))
+            parts[i].outcome = lender->outcome;
     }
 }
 
@@ -208,11 +223,13 @@ Plan TextPlanner::Finish() {
     // One block, or none that can decide alone: the whole text is one part,
     // decided as the one decision decides it.
     if (s.parts.size() <= 1 || !anyOwn) return onePart();
+    s.shortStarts.resize(s.parts.size());
     if (s.plainStart && s.parts.size() > 1) {
         s.parts[1].begin = 0;
         s.parts.erase(s.parts.begin());
+        s.shortStarts.erase(s.shortStarts.begin());
     }
-    LendReadings(s.parts);
+    LendReadings(s.parts, s.shortStarts);
     Plan merged;
     for (const PlanPart& p : s.parts) {
         if (!merged.empty() && SameOutcome(merged.back().outcome, p.outcome)) {

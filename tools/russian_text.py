@@ -104,7 +104,19 @@ def html_paragraphs(path):
 
 def documents(package):
     """(file, paragraphs) for every document of a package, in file order."""
-    if package == "manpages-ru":
+    if package == "fortunes-ru":
+        # Each saying is a paragraph, its attribution line dropped.
+        for path in package_files(package, ""):
+            if "/fortunes/ru/" not in path or path.endswith(".dat") or path.endswith(".u8"):
+                continue
+            try:
+                with open(path, encoding="utf-8") as f:
+                    sayings = f.read().split("\n%\n")
+            except (IsADirectoryError, UnicodeDecodeError):
+                continue
+            yield path, [" ".join(line for line in s.splitlines() if not line.strip().startswith("--")).strip()
+                         for s in sayings if CYRILLIC_WORD.search(s)]
+    elif package == "manpages-ru":
         for path in package_files(package, ".gz"):
             if "/man/ru/" in path:
                 yield path, [" ".join(clean_man_text(p).split()) for p in man_paragraphs(path)]

@@ -27,7 +27,7 @@ PACKAGES=(
   "all  xvfb imagemagick"                            # Windows tests on a virtual display; screenshots
   "all  clang-14 libclang-rt-14-dev llvm-14"         # fuzzing
   "all  manpages-ru"                                 # Russian prose the letter model is made from
-  "all  uchardet enca python3-chardet aptitude-doc-ru gimp-help-ru hunspell-ru"  # accuracy benchmark
+  "all  uchardet enca python3-chardet aptitude-doc-ru gimp-help-ru hunspell-ru fortunes-ru"  # accuracy benchmark
   "all  debian-reference-en debian-reference-de debian-reference-fr"  # English, German, French it must leave unchanged
   "all  emscripten nodejs npm chromium"              # the web page and its tests in a browser
 )

@@ -35,6 +35,7 @@ UTF8_AS_CP1251 = lambda t: shown(t.encode("utf-8"), "cp1251")  # noqa: E731
 UTF8_AS_CP1252 = lambda t: shown(t.encode("utf-8"), "cp1252")  # noqa: E731
 CP1251_AS_CP1252 = lambda t: shown(t.encode("cp1251"), "cp1252")  # noqa: E731
 UTF8_AS_KOI8R = lambda t: shown(t.encode("utf-8"), "koi8_r")  # noqa: E731
+MAC_AS_CP1251 = lambda t: shown(t.encode("mac_cyrillic"), "cp1251")  # noqa: E731
 RIGHT = lambda t: t  # noqa: E731
 
 
@@ -64,6 +65,10 @@ CASES = [
                                                   (KOI8_AS_CP1251, lines(QUOTE, "> ") + "\n"))), 2),
     ("a short line takes the reading of its neighbours",
      letter((UTF8_AS_CP1251, lines(QUOTE) + "\n\nСпасибо!\n\n" + lines(SECOND) + "\n")), 1),
+    ("a short paragraph of another mix-up keeps a reading of its own",
+     letter((UTF8_AS_CP1251, lines(QUOTE) + "\n\n"), (KOI8_AS_CP1251, "У меня всего одна морщина, да и то я на ней сижу.\n")), 2),
+    ("MacCyrillic shown as Windows-1251 under a right reply",
+     letter((RIGHT, lines(REPLY) + "\n\n"), (MAC_AS_CP1251, lines(QUOTE, "> ") + "\n")), 2),
     ("one mix-up over several paragraphs is one part",
      letter((KOI8_AS_CP1251, lines(REPLY) + "\n\n" + lines(QUOTE, "> ") + "\n\n" + lines(SECOND) + "\n")), 1),
     ("a right letter of several paragraphs is one part",
