@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "instance_marker.h"
+#include "parity_cases.h"
 #include "program_process.h"
 #include "resource_ids.h"
 
@@ -349,6 +350,77 @@ TEST(SingleInstanceUnderAnyLanguage, TwoStartsAtOnceGiveOneWindow) {
             CloseHandle(copy.hThread);
             CloseHandle(copy.hProcess);
         }
+    }
+}
+
+std::wstring WideOfUtf8(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    return wide;
+}
+
+// What the command line beside the program writes for a file of these bytes.
+std::string CommandLineRepair(const std::string& bytes) {
+    char folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    GetTempFileNameA(folder, "cyr", 0, path);
+    const HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    CreatePipe(&readEnd, &writeEnd, &inherited, 0);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::string program = program_process::ProgramPath();
+    program.replace(program.find_last_of("\\/") + 1, std::string::npos, "..\\cli\\cyrdecode.exe");
+    std::string command = "\"" + program + "\" \"" + path + "\"";
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                        &process) != 0;
+    CloseHandle(writeEnd);
+    std::string out;
+    char chunk[4096];
+    DWORD got = 0;
+    while (started && ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) out.append(chunk, got);
+    CloseHandle(readEnd);
+    if (started) {
+        WaitForSingleObject(process.hProcess, 20000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    DeleteFileA(path);
+    return started ? out : "(cyrdecode.exe could not be started: " + command + ")";
+}
+
+// A pasted letter comes back from Decode as the command line repairs the same
+// text: the two front ends share one plan of its parts.
+TEST_F(ProgramUnderAnyLanguage, PastedTextsComeBackAsTheCommandLineRepairsThem) {
+    for (const parity_cases::Pasted& c : parity_cases::PASTED) {
+        SCOPED_TRACE(c.name);
+        const std::wstring pasted = WideOfUtf8(c.text);
+        const std::wstring expected = WideOfUtf8(CommandLineRepair(c.text));
+        SetText(edit, L"");
+        ASSERT_TRUE(PutUnicode(pasted, 0x0409));
+        Command(window, IDC_PASTE);
+        ASSERT_TRUE(TextOf(edit) == pasted);
+        // A text that needs nothing, or a part that could not be read, is
+        // said in a box; the command returns once it is answered.
+        PostMessageW(window, WM_COMMAND, IDC_DECODE, 0);
+        if (expected == pasted) {
+            const HWND box = AwaitBox(program.Id());
+            ASSERT_TRUE(box);
+            AnswerBox(box);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(edit) == expected; })) << "edit box: " << TextOf(edit).size()
+                                                                          << " units, command line: " << expected.size();
     }
 }
 
