@@ -309,16 +309,18 @@ RepairOutcome DecideOn(const Text& text, bool atEnd, Method method, std::uint8_t
         // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
         const int rankedScheme = READINGS[ranked.reading].scheme;
         // Not the unchanged text and its twin, since a right text keeps its
-        // quotes; unless the text shows capitals inside its words, which
-        // MacCyrillic capitals read as Windows-1251 leave (показываетсЯ,
-        // слоЮв) and which the twin's reading has none of.
+        // quotes; unless the text shows what MacCyrillic capitals read as
+        // Windows-1251 leave: capitals inside words (показываетсЯ, слоЮв) that
+        // the twin's reading has none of, or signs before small letters.
+        const bool macCapitalsShown =
+            (signs.garbled && InnerCapitalsOf(t.schemes, SCHEME_UNCHANGED) > 0 &&
+             InnerCapitalsOf(t.schemes, rankedScheme) == 0) ||
+            ShowsMacCapitals(text.tokens.get(), text.count);
         const bool twins =
             rankedScheme != SCHEME_UNCHANGED &&
-            (ordered.scheme != SCHEME_UNCHANGED ? MacPartnerOf(ordered.scheme) == rankedScheme ||
-                                                      MacPartnerOf(rankedScheme) == ordered.scheme
-                                                : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme && signs.garbled &&
-                                                      InnerCapitalsOf(t.schemes, SCHEME_UNCHANGED) > 0 &&
-                                                      InnerCapitalsOf(t.schemes, rankedScheme) == 0);
+            (ordered.scheme != SCHEME_UNCHANGED
+                 ? MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme
+                 : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme && macCapitalsShown);
         if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
             t.step = DecisionStep::RankingOverrules;
             return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);

@@ -97,6 +97,37 @@ bool SevenBitSigns::Found() const {
     return s.control || s.marks >= STRIPPED_MARKS || (s.inverted > 0 && 2 * (s.inverted + s.capitals) >= s.words);
 }
 
+namespace {
+
+// What Windows-1251 shows for the MacCyrillic capitals 0x80..0x9F but for the
+// typographic quotes and dashes: letters of the Serbian and Macedonian
+// alphabets and signs that no word begins with.
+constexpr bool IsMacCapitalShown(Token t) {
+    switch (t) {
+        case 0x0402: case 0x0403: case 0x0453: case 0x0409: case 0x040A: case 0x040C: case 0x040B: case 0x040F:
+        case 0x0452: case 0x0459: case 0x045A: case 0x045C: case 0x045B: case 0x045F:
+        case 0x2026: case 0x2020: case 0x2021: case 0x20AC: case 0x2030: case 0x2039: case 0x203A: case 0x2022:
+        case 0x2122:
+            return true;
+        default:
+            return false;
+    }
+}
+
+constexpr bool IsSmallRussian(Token t) { return (t >= 0x430 && t <= 0x44F) || t == 0x451; }
+constexpr bool IsWordCharacter(Token t) { return IsLetter(t) || IsMacCapitalShown(t); }
+
+}  // namespace
+
+bool ShowsMacCapitals(const Token* text, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!IsMacCapitalShown(text[i]) || (i > 0 && IsWordCharacter(text[i - 1]))) continue;
+        const bool alone = i + 1 == count || !IsWordCharacter(text[i + 1]);
+        if ((alone && text[i] == 0x045F) || (!alone && IsSmallRussian(text[i + 1]))) return true;
+    }
+    return false;
+}
+
 bool LooksGarbled(const Token* text, std::size_t count, const SevenBitSigns& sevenBit) {
     bool high = false;
     Word word;

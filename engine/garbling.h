@@ -71,4 +71,11 @@ bool LatinWithPunctuation(const Token* text, std::size_t count, const SevenBitSi
 // nothing and is kept.
 bool LooksGarbled(const Token* text, std::size_t count, const SevenBitSigns& sevenBit);
 
+// Whether a text shows what MacCyrillic capitals become when Windows-1251
+// shows them: a letter of another Cyrillic alphabet or a sign right before
+// small letters at a word's start (Њало, Љто, …сли, €тоговая), or џ alone
+// (the word я). Typographic quotes and dashes, which do stand before words,
+// are no sign.
+bool ShowsMacCapitals(const Token* text, std::size_t count);
+
 }  // namespace cyr

@@ -47,6 +47,9 @@ DECIDED = [
      lambda t: t.encode("mac_cyrillic").decode("cp1251")),
     ("maccyrillic-as-cp1251", "Со 100% непрозрачностью при смешивании в «Нормальном» режиме показывается только верхний слой.",
      lambda t: t.encode("mac_cyrillic").decode("cp1251")),
+    # Only a few capitals, shown as signs and Serbian letters (…сли, џ for я).
+    ("maccyrillic-as-cp1251", "Если не всегда можно говорить правду, то отсюда еще не следует, что нужно лгать. "
+     "Я не всегда могу сказать то, что чувствую и думаю.", lambda t: t.encode("mac_cyrillic").decode("cp1251")),
     # Two words whose twin reads as well: the ordered search stands.
     ("10", "Шум в", scheme_10),
     # ISO-8859-1 shows the typography of Windows-1251 as C1 controls, which
@@ -58,6 +61,10 @@ DECIDED = [
 # Correct text that must come back as it is (or be refused): Russian, then
 # English whose quotes MacCyrillic would take for Russian letters.
 UNCHANGED = [
+    # Signs and Serbian letters before small letters in a right text.
+    "Он сказал: «…и так далее», — и ушёл к Ђорђу Балашевичу, а потом вернулся домой.",
+    "Љубљана — столица Словении, красивый город.",
+    "Письмо пришло в пятницу…а ответа нет до сих пор.",
     "настройки можно изменить прямо в окне программы: See also Section 4.2, “Other mail transfer agents” and",
     "изменения видны сразу, в частности, изменения цвета фона окна. (see Section 3.1, “Mail and News”) servers.",
     "этот параметр меняет размер шрифта в окне. (see Section 2.2, “Upgrades and Backups”) services.",
