@@ -1,6 +1,7 @@
 #include "text_plan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -50,25 +51,44 @@ constexpr std::size_t KNOWN_MAX = 4;
 // Characters a known reading is tried on: about a hundred letters.
 constexpr std::size_t KNOWN_STRETCH = 512;
 
+// The stretch a known reading is tried on: the block with `transfer` undone,
+// only as far as the stretch reaches.
+Stretch KnownStretch(const DecisionWindow& w, std::uint8_t transfer, bool atEnd, std::vector<Token>& text) {
+    text.clear();
+    text.reserve(w.count + TRANSFER_OUTPUT_MAX);
+    TransferState state;
+    StartTransfer(state, transfer);
+    Token moved[TRANSFER_OUTPUT_MAX];
+    std::size_t first = SIZE_MAX;  // where the first character above U+007F came out
+    std::size_t i = 0;
+    for (; i < w.count && (first == SIZE_MAX || text.size() <= first + KNOWN_STRETCH); ++i) {
+        const std::size_t n = TransferToken(state, w.tokens[i], moved);
+        for (std::size_t k = 0; k < n && first == SIZE_MAX; ++k)
+            if (moved[k] >= 0x80) first = text.size() + k;
+        text.insert(text.end(), moved, moved + n);
+    }
+    if (i == w.count) {
+        const std::size_t n = FinishTransfer(state, moved);
+        text.insert(text.end(), moved, moved + n);
+    }
+    Stretch stretch = StretchOf(text.data(), text.size(), atEnd && i == w.count);
+    if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
+    return stretch;
+}
+
 RepairOutcome Known(State& s, DecisionWindow& w) {
     const bool atEnd = !w.Full();
+    std::vector<Token> text;
+    int madeFor = -1;  // the transfer `text` was made with
+    Stretch stretch{};
     for (const RepairOutcome& k : s.known) {
         // Text left as it is reads as Russian where only capitals are garbled
         // (MacCyrillic shown as Windows-1251): that takes the whole decision.
         if (!ChangesLetters(k)) continue;
-        std::vector<Token> text;
-        text.reserve(w.count + TRANSFER_OUTPUT_MAX);
-        TransferState transfer;
-        StartTransfer(transfer, k.transfer);
-        Token moved[TRANSFER_OUTPUT_MAX];
-        for (std::size_t i = 0; i < w.count; ++i) {
-            const std::size_t n = TransferToken(transfer, w.tokens[i], moved);
-            text.insert(text.end(), moved, moved + n);
+        if (k.transfer != madeFor) {
+            stretch = KnownStretch(w, k.transfer, atEnd, text);
+            madeFor = k.transfer;
         }
-        const std::size_t n = FinishTransfer(transfer, moved);
-        text.insert(text.end(), moved, moved + n);
-        Stretch stretch = StretchOf(text.data(), text.size(), atEnd);
-        if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
         if (ReadsAsRussian(k.reading, stretch)) return k;
     }
     return Decide(w, atEnd, s.method);
