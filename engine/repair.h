@@ -96,6 +96,9 @@ struct RepairStream {
     std::size_t Feed(const unsigned char* in, std::size_t length, unsigned char* out);
     // At the end of the text: writes what is held back (at most RepairRoom(0) bytes).
     std::size_t Finish(unsigned char* out);
+    // Starts another text, repaired the same way, without making the reading's tables again.
+    void Restart();
+    const RepairOutcome& Outcome() const;
 
     struct State;  // the stages a token goes through
 

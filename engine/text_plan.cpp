@@ -271,10 +271,23 @@ RepairOutcome Applied(const RepairOutcome& o) {
 }  // namespace
 
 PlanRepair::PlanRepair(const Plan& plan) : plan_(plan) {
-    if (!plan_.empty()) stream_ = new RepairStream(Applied(plan_[0].outcome));
+    if (!plan_.empty()) stream_ = StreamFor(Applied(plan_[0].outcome));
 }
 
-PlanRepair::~PlanRepair() { delete stream_; }
+PlanRepair::~PlanRepair() = default;
+
+RepairStream* PlanRepair::StreamFor(const RepairOutcome& outcome) {
+    for (const std::unique_ptr<RepairStream>& s : streams_) {
+        const RepairOutcome& o = s->Outcome();
+        if (o.refusal == outcome.refusal && o.reading == outcome.reading && o.transfer == outcome.transfer &&
+            o.kept == outcome.kept && o.wordReading == outcome.wordReading) {
+            s->Restart();
+            return s.get();
+        }
+    }
+    streams_.emplace_back(new RepairStream(outcome));
+    return streams_.back().get();
+}
 
 std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
     std::size_t written = 0;
@@ -287,8 +300,7 @@ std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsign
         offset_ += take;
         if (offset_ == partEnd && part_ + 1 < plan_.size()) {
             written += stream_->Finish(out + written);
-            delete stream_;
-            stream_ = new RepairStream(Applied(plan_[++part_].outcome));
+            stream_ = StreamFor(Applied(plan_[++part_].outcome));
         } else if (offset_ == partEnd) {
             break;
         }
