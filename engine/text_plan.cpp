@@ -54,6 +54,11 @@ constexpr std::size_t KNOWN_STRETCH = 512;
 // The stretch a known reading is tried on: the block with `transfer` undone,
 // only as far as the stretch reaches.
 Stretch KnownStretch(const DecisionWindow& w, std::uint8_t transfer, bool atEnd, std::vector<Token>& text) {
+    auto tried = [](Stretch stretch) {
+        return stretch.count > KNOWN_STRETCH ? Stretch{stretch.tokens, KNOWN_STRETCH, false} : stretch;
+    };
+    // With nothing to undo the block is the text.
+    if (transfer == 0) return tried(StretchOf(w.tokens, w.count, atEnd));
     text.clear();
     text.reserve(w.count + TRANSFER_OUTPUT_MAX);
     TransferState state;
@@ -71,9 +76,7 @@ Stretch KnownStretch(const DecisionWindow& w, std::uint8_t transfer, bool atEnd,
         const std::size_t n = FinishTransfer(state, moved);
         text.insert(text.end(), moved, moved + n);
     }
-    Stretch stretch = StretchOf(text.data(), text.size(), atEnd && i == w.count);
-    if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
-    return stretch;
+    return tried(StretchOf(text.data(), text.size(), atEnd && i == w.count));
 }
 
 RepairOutcome Known(State& s, DecisionWindow& w) {
