@@ -8,6 +8,7 @@
 
 #include "cp1251_utf8.h"
 #include "garbling.h"
+#include "letters.h"
 #include "reading_pass.h"
 #include "reading_rank.h"
 #include "repair_trace.h"
@@ -88,7 +89,7 @@ bool ReadsAsItStands(const SchemeForm& form) {
     const Sample s = CutSample(form.bytes, form.length);
     bool cyrillic = false;
     for (std::size_t k = s.start; k < s.start + s.length && !cyrillic; ++k)
-        cyrillic = form.bytes[k] >= 0xC0 || form.bytes[k] == 0xA8 || form.bytes[k] == 0xB8;
+        cyrillic = IsRussianLetterByte(form.bytes[k]);
     if (!cyrillic) return true;
     const SchemeRank rank = ScoreStretch(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
     return rank.score > 0 && LettersLikeRussian(rank);
@@ -255,9 +256,7 @@ namespace {
 
 // A letter above U+007F, of the scripts garbled Russian shows as: Latin,
 // Greek, Cyrillic.
-constexpr bool IsEvidence(Token t) {
-    return (t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7) || (t >= 0x370 && t <= 0x4FF);
-}
+constexpr bool IsEvidence(Token t) { return IsAccentedLatin(t) || IsGreek(t) || IsCyrillic(t); }
 
 constexpr bool IsHighHexDigit(Token t) { return (t >= '8' && t <= '9') || (t >= 'A' && t <= 'F') || (t >= 'a' && t <= 'f'); }
 
