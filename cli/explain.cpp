@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "transfer.h"
 #include "views.h"
 
 namespace cyr::cli {

@@ -16,6 +16,7 @@
 #include "rank.h"
 #include "readings.h"
 #include "tokens.h"
+#include "transfer.h"
 
 namespace cyr {
 
@@ -23,13 +24,6 @@ enum class Method : std::uint8_t {
     Decision,  // the default: the ordered search, overruled by the ranking where plainly wrong
     Ordered,   // the Decode command's own detector alone, with its own escape rule
     Ranked,    // the ranking of every reading alone
-};
-
-// Mail transfer encodings undone before a reading, as bits.
-enum Transfer : std::uint8_t {
-    TRANSFER_HIGH_ESCAPES = 1,     // =80..=FF only, as the Decode command does (its ordered search alone)
-    TRANSFER_QUOTED_PRINTABLE = 2, // every escape, and soft line breaks removed
-    TRANSFER_ENCODED_WORDS = 4,    // =?charset?B|Q?...?= decoded with their charset
 };
 
 // A repair, a refusal, or a kept text: one with no sign of garbling, which
