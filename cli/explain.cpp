@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "transfer.h"
 #include "views.h"
 
 namespace cyr::cli {
@@ -28,20 +29,6 @@ std::string VerdictText(SchemeVerdict verdict) {
         case SchemeVerdict::Tier1: return TierText(0);
         case SchemeVerdict::Tier2: return TierText(1);
         case SchemeVerdict::Tier3: return TierText(2);
-    }
-    return "";
-}
-
-const char* StepText(DecisionStep step) {
-    switch (step) {
-        case DecisionStep::OrderedSearch: return "the ordered search's result stands";
-        case DecisionStep::RankingKeeps: return "the ordered search would change a text that the ranking keeps";
-        case DecisionStep::RankingOverrules:
-            return "the ordered search's result does not read as Russian, and another reading clearly does";
-        case DecisionStep::RankingDecides: return "the ordered search refused, and the ranking found a reading";
-        case DecisionStep::Refused: return "both refused";
-        case DecisionStep::MethodAlone: return "the method named one detector alone";
-        case DecisionStep::PunctuationOnly: return "nothing else to repair, but UTF-8 punctuation shown through a code page";
     }
     return "";
 }
@@ -166,7 +153,7 @@ void ExplainRepair(std::FILE* out, const RepairTrace& t, const RepairOutcome& ou
     if (t.orderedRan) ExplainOrdered(out, t);
     if (t.schemesRanked) ExplainSchemesRanked(out, t);
     if (method != Method::Ordered) ExplainReadings(out, t);
-    if (method == Method::Decision) std::fprintf(out, "decision: %s\n", StepText(t.step));
+    if (method == Method::Decision) std::fprintf(out, "decision: %s\n", RuleOf(t.step).description);
     ExplainResult(out, outcome);
 }
 

@@ -8,6 +8,7 @@
 
 #include "cp1251_utf8.h"
 #include "garbling.h"
+#include "letters.h"
 #include "reading_pass.h"
 #include "reading_rank.h"
 #include "repair_trace.h"
@@ -88,7 +89,7 @@ bool ReadsAsItStands(const SchemeForm& form) {
     const Sample s = CutSample(form.bytes, form.length);
     bool cyrillic = false;
     for (std::size_t k = s.start; k < s.start + s.length && !cyrillic; ++k)
-        cyrillic = form.bytes[k] >= 0xC0 || form.bytes[k] == 0xA8 || form.bytes[k] == 0xB8;
+        cyrillic = IsRussianLetterByte(form.bytes[k]);
     if (!cyrillic) return true;
     const SchemeRank rank = ScoreStretch(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
     return rank.score > 0 && LettersLikeRussian(rank);
@@ -103,47 +104,21 @@ Refusal Told(Refusal refusal, const Text& text) {
     return refusal;
 }
 
-// A text kept as it is or refused may still hold UTF-8 punctuation shown
-// through a code page (вЂ™ for ’): then the punctuation reading that finds the
-// most such sequences in the window is taken. So it is where the ordered
-// search took a scheme that the ranking does not take, and where those
-// sequences are all the text has above U+007F: a scheme makes nonsense of them
-// (вАЬ for вЂњ, Рют for вЂ”).
-RepairOutcome Punctuated(const RepairOutcome& o, const Text& text, RepairTrace& t) {
-    const bool rankingKeeps = t.rankedRefusal != Refusal::None || t.rankedReading == READING_UNCHANGED;
-    const bool kept = o.refusal != Refusal::None || o.reading == READING_UNCHANGED ||
-                      (READINGS[o.reading].scheme != 0 && rankingKeeps);
-    std::size_t high = 0;
-    for (std::size_t i = 0; i < text.count; ++i) high += text.tokens[i] >= 0x80;
-    int best = -1;
-    std::size_t shown = 0;
-    for (int r = 0; r < READING_COUNT; ++r) {
-        if (!READINGS[r].punctuation) continue;
-        ReadingScore& score = t.readings[r];
-        const Punctuation found = PunctuationFound(r, text.tokens.get(), text.count);
-        score.sequences = found.sequences;
-        score.held = score.eligible = found.sequences > 0;
-        if (score.eligible && (best < 0 || found.sequences > t.readings[best].sequences)) {
-            best = r;
-            shown = found.shown;
-        }
-    }
-    if (best < 0 || !(kept || shown == high)) return o;
-    t.step = DecisionStep::PunctuationOnly;
-    return {Refusal::None, best, o.transfer};
-}
-
-}  // namespace
-
-namespace {
-
-// A letter above U+007F, of the scripts garbled Russian shows as: Latin,
-// Greek, Cyrillic.
-constexpr bool IsEvidence(Token t) {
-    return (t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7) || (t >= 0x370 && t <= 0x4FF);
-}
-
-constexpr bool IsHighHexDigit(Token t) { return (t >= '8' && t <= '9') || (t >= 'A' && t <= 'F') || (t >= 'a' && t <= 'f'); }
+// What the rules of the decision look at: the two detectors' results on the
+// text, and the outcome the rules before have taken.
+struct Verdicts {
+    Method method;
+    const Text& text;
+    const SchemeForm& form;
+    const Stretch& stretch;
+    std::uint8_t transfer;
+    DecodeOutcome ordered;
+    RankingResult ranked;
+    RepairTrace& trace;
+    bool garbled;  // the text shows a sign of garbling
+    RepairOutcome outcome{};
+    int punctuation = -1;  // the punctuation reading found
+};
 
 // The capitals right after a small letter in the ranking's candidate of a
 // scheme (0 where the ranking did not score it).
@@ -152,6 +127,158 @@ std::uint32_t InnerCapitalsOf(const Ranking& ranking, int scheme) {
         if (r.scheme == scheme) return r.innerCapitals;
     return 0;
 }
+
+// A scheme gives way to the reading that completes it: the two agree on every
+// byte the scheme gives a letter, so the completion is taken without a look at
+// the rest of the text, and a letter its tables lack comes out wherever it stands.
+int Completed(int reading) {
+    const int scheme = READINGS[reading].scheme;
+    for (int r = 0; r < READING_COUNT && scheme; ++r)
+        if (READINGS[r].completes == scheme) return r;
+    return reading;
+}
+
+int OrderedReading(const Verdicts& v) { return ReadingOfScheme(v.ordered.scheme); }
+
+RepairOutcome Reading(const Verdicts& v, int reading) { return {Refusal::None, reading, v.transfer}; }
+
+bool MethodAlone(Verdicts& v) { return v.method != Method::Decision; }
+RepairOutcome MethodAloneTakes(const Verdicts& v) {
+    if (v.method == Method::Ordered)
+        return v.ordered.refusal != Refusal::None ? RepairOutcome{v.ordered.refusal, -1, v.transfer}
+                                                  : Reading(v, OrderedReading(v));
+    return v.ranked.refusal != Refusal::None ? RepairOutcome{Told(v.ranked.refusal, v.text), -1, v.transfer}
+                                             : Reading(v, Completed(v.ranked.reading));
+}
+
+bool RankingDecides(Verdicts& v) { return v.ordered.refusal != Refusal::None && v.ranked.refusal == Refusal::None; }
+RepairOutcome RankedTakes(const Verdicts& v) { return Reading(v, Completed(v.ranked.reading)); }
+
+bool BothRefuse(Verdicts& v) { return v.ordered.refusal != Refusal::None; }
+RepairOutcome RefusalTakes(const Verdicts& v) { return {Told(v.ordered.refusal, v.text), -1, v.transfer}; }
+
+bool RankingKeeps(Verdicts& v) {
+    if (v.ordered.scheme == SCHEME_UNCHANGED) return false;
+    const Sample s = CutSample(v.form.bytes, v.form.length);
+    return v.ranked.reading == READING_UNCHANGED || SchemeLeavesLatin(v.ordered.scheme, v.form.bytes + s.start, s.length);
+}
+RepairOutcome UnchangedTakes(const Verdicts& v) { return Reading(v, READING_UNCHANGED); }
+
+bool RankingOverrules(Verdicts& v) {
+    if (v.ranked.refusal != Refusal::None || v.ranked.reading == OrderedReading(v)) return false;
+    // The two results, scored alike.
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[v.stretch.count + 1]);
+    const std::int32_t orderedScore = SchemeRepairScore(v.ordered.scheme, v.stretch, buffer.get());
+    const std::int32_t rankedScore = v.ranked.reading < SCHEME_COUNT
+                                         ? SchemeRepairScore(READINGS[v.ranked.reading].scheme, v.stretch, buffer.get())
+                                         : WithoutWords(v.trace.readings[v.ranked.reading].rank);
+    // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
+    const int rankedScheme = READINGS[v.ranked.reading].scheme;
+    // Not the unchanged text and its twin, since a right text keeps its
+    // quotes; unless the text shows what MacCyrillic capitals read as
+    // Windows-1251 leave: capitals inside words (показываетсЯ, слоЮв) that the
+    // twin's reading has none of, or signs before small letters (Њало, …сли).
+    const Ranking& schemes = v.trace.schemes;
+    const bool macCapitalsShown =
+        (v.garbled && InnerCapitalsOf(schemes, SCHEME_UNCHANGED) > 0 && InnerCapitalsOf(schemes, rankedScheme) == 0) ||
+        ShowsMacCapitals(v.text.tokens.get(), v.text.count);
+    const bool twins =
+        rankedScheme != SCHEME_UNCHANGED &&
+        (v.ordered.scheme != SCHEME_UNCHANGED
+             ? MacPartnerOf(v.ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == v.ordered.scheme
+             : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme && macCapitalsShown);
+    return twins || rankedScore - orderedScore >= OVERRULE_LEAD;
+}
+
+bool OrderedStands(Verdicts&) { return true; }
+RepairOutcome OrderedTakes(const Verdicts& v) { return Reading(v, Completed(OrderedReading(v))); }
+
+// A text kept as it is or refused may still hold UTF-8 punctuation shown
+// through a code page (вЂ™ for ’): then the punctuation reading that finds the
+// most such sequences in the window is taken. So it is where the ordered
+// search took a scheme that the ranking does not take, and where those
+// sequences are all the text has above U+007F: a scheme makes nonsense of them
+// (вАЬ for вЂњ, Рют for вЂ”). The Decode command's own search reads no punctuation.
+bool PunctuationOnly(Verdicts& v) {
+    if (v.method == Method::Ordered) return false;
+    const RepairOutcome& o = v.outcome;
+    RepairTrace& t = v.trace;
+    const bool rankingKeeps = t.rankedRefusal != Refusal::None || t.rankedReading == READING_UNCHANGED;
+    const bool kept = o.refusal != Refusal::None || o.reading == READING_UNCHANGED ||
+                      (READINGS[o.reading].scheme != 0 && rankingKeeps);
+    std::size_t high = 0;
+    for (std::size_t i = 0; i < v.text.count; ++i) high += v.text.tokens[i] >= 0x80;
+    std::size_t shown = 0;
+    for (int r = 0; r < READING_COUNT; ++r) {
+        if (!READINGS[r].punctuation) continue;
+        ReadingScore& score = t.readings[r];
+        const Punctuation found = PunctuationFound(r, v.text.tokens.get(), v.text.count);
+        score.sequences = found.sequences;
+        score.held = score.eligible = found.sequences > 0;
+        if (score.eligible && (v.punctuation < 0 || found.sequences > t.readings[v.punctuation].sequences)) {
+            v.punctuation = r;
+            shown = found.shown;
+        }
+    }
+    return v.punctuation >= 0 && (kept || shown == high);
+}
+RepairOutcome PunctuationTakes(const Verdicts& v) { return Reading(v, v.punctuation); }
+
+struct DecisionRule {
+    DecisionStep step;
+    RuleText text;
+    // Tried in order: the first that applies takes the outcome; a rule `over`
+    // the outcome is tried on whatever the others took.
+    bool (*applies)(Verdicts&);
+    RepairOutcome (*takes)(const Verdicts&);
+    bool over;
+};
+
+constexpr DecisionRule DECISION_RULES[] = {
+    {DecisionStep::MethodAlone, {"method-alone", "the method named one detector alone"}, MethodAlone, MethodAloneTakes, false},
+    {DecisionStep::RankingDecides,
+     {"ranking-decides", "the ordered search refused, and the ranking found a reading"},
+     RankingDecides, RankedTakes, false},
+    {DecisionStep::Refused, {"refused", "both refused"}, BothRefuse, RefusalTakes, false},
+    {DecisionStep::RankingKeeps,
+     {"ranking-keeps", "the ordered search would change a text that the ranking keeps"},
+     RankingKeeps, UnchangedTakes, false},
+    {DecisionStep::RankingOverrules,
+     {"ranking-overrules", "the ordered search's result does not read as Russian, and another reading clearly does"},
+     RankingOverrules, RankedTakes, false},
+    {DecisionStep::OrderedSearch, {"ordered-search", "the ordered search's result stands"}, OrderedStands, OrderedTakes, false},
+    {DecisionStep::PunctuationOnly,
+     {"punctuation-only", "nothing else to repair, but UTF-8 punctuation shown through a code page"},
+     PunctuationOnly, PunctuationTakes, true},
+};
+
+RepairOutcome Arbitrate(Verdicts& v) {
+    bool taken = false;
+    for (const DecisionRule& rule : DECISION_RULES) {
+        if (taken != rule.over || !rule.applies(v)) continue;
+        v.outcome = rule.takes(v);
+        v.trace.step = rule.step;
+        taken = true;
+    }
+    return v.outcome;
+}
+
+}  // namespace
+
+const RuleText& RuleOf(DecisionStep step) {
+    for (const DecisionRule& rule : DECISION_RULES)
+        if (rule.step == step) return rule.text;
+    return DECISION_RULES[0].text;
+}
+
+namespace {
+
+// A letter above U+007F, of the scripts garbled Russian shows as: Latin,
+// Greek, Cyrillic.
+constexpr bool IsEvidence(Token t) { return IsAccentedLatin(t) || IsGreek(t) || IsCyrillic(t); }
+
+constexpr bool IsHighHexDigit(Token t) { return (t >= '8' && t <= '9') || (t >= 'A' && t <= 'F') || (t >= 'a' && t <= 'f'); }
+
 
 }  // namespace
 
@@ -249,85 +376,21 @@ RepairOutcome DecideOn(const Text& text, bool atEnd, Method method, std::uint8_t
     signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens.get(), text.count, sevenBit);
 
     const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
-    DecodeOutcome ordered{Refusal::TooFewLetters, 0};
+    const Stretch stretch = StretchOf(text.tokens.get(), text.count, atEnd);
+    Verdicts v{method, text, form, stretch, transfer, {Refusal::TooFewLetters, 0}, {}, t, signs.garbled};
     if (method != Method::Ranked && schemesApply) {
-        ordered = ChooseScheme(form.bytes, form.length, &t.orderedTrace);
+        v.ordered = ChooseScheme(form.bytes, form.length, &t.orderedTrace);
         t.orderedRan = true;
-        t.ordered = ordered;
+        t.ordered = v.ordered;
         t.orderedSample = CutSample(form.bytes, form.length);
     }
-    if (method == Method::Ordered) {
-        t.step = DecisionStep::MethodAlone;
-        if (ordered.refusal != Refusal::None) return {ordered.refusal, -1, transfer};
-        return {Refusal::None, ReadingOfScheme(ordered.scheme), transfer};
+    // The Decode command's own search is not ranked at all.
+    if (method != Method::Ordered) {
+        v.ranked = RankReadings(stretch, form, schemesApply, t);
+        t.rankedReading = v.ranked.reading;
+        t.rankedRefusal = v.ranked.refusal;
     }
-
-    const Stretch stretch = StretchOf(text.tokens.get(), text.count, atEnd);
-    const RankingResult ranked = RankReadings(stretch, form, schemesApply, t);
-    // A scheme gives way to the reading that completes it: the two agree on
-    // every byte the scheme gives a letter, so the completion is taken
-    // without a look at the rest of the text, and a letter its tables lack
-    // comes out wherever it stands.
-    auto completed = [](int reading) {
-        const int scheme = READINGS[reading].scheme;
-        for (int r = 0; r < READING_COUNT && scheme; ++r)
-            if (READINGS[r].completes == scheme) return r;
-        return reading;
-    };
-    t.rankedReading = ranked.reading;
-    t.rankedRefusal = ranked.refusal;
-    if (method == Method::Ranked) {
-        t.step = DecisionStep::MethodAlone;
-        if (ranked.refusal != Refusal::None) return Punctuated({Told(ranked.refusal, text), -1, transfer}, text, t);
-        return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);
-    }
-
-    // The ordered search decides; the ranking overrules it where it is plainly wrong.
-    if (ordered.refusal != Refusal::None) {
-        if (ranked.refusal == Refusal::None) {
-            t.step = DecisionStep::RankingDecides;
-            return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);
-        }
-        t.step = DecisionStep::Refused;
-        return Punctuated({Told(ordered.refusal, text), -1, transfer}, text, t);
-    }
-    const int orderedReading = ReadingOfScheme(ordered.scheme);
-    if (ordered.scheme != SCHEME_UNCHANGED) {
-        const Sample s = CutSample(form.bytes, form.length);
-        if (ranked.reading == READING_UNCHANGED || SchemeLeavesLatin(ordered.scheme, form.bytes + s.start, s.length)) {
-            t.step = DecisionStep::RankingKeeps;
-            return Punctuated({Refusal::None, READING_UNCHANGED, transfer}, text, t);
-        }
-    }
-    if (ranked.refusal == Refusal::None && ranked.reading != orderedReading) {
-        // The two results, scored alike.
-        std::unique_ptr<unsigned char[]> buffer(new unsigned char[stretch.count + 1]);
-        const std::int32_t orderedScore = SchemeRepairScore(ordered.scheme, stretch, buffer.get());
-        const std::int32_t rankedScore = ranked.reading < SCHEME_COUNT
-                                             ? SchemeRepairScore(READINGS[ranked.reading].scheme, stretch, buffer.get())
-                                             : WithoutWords(t.readings[ranked.reading].rank);
-        // MacCyrillic twins differ in capitals only, which the ranking weighs the better.
-        const int rankedScheme = READINGS[ranked.reading].scheme;
-        // Not the unchanged text and its twin, since a right text keeps its
-        // quotes; unless the text shows what MacCyrillic capitals read as
-        // Windows-1251 leave: capitals inside words (показываетсЯ, слоЮв) that
-        // the twin's reading has none of, or signs before small letters.
-        const bool macCapitalsShown =
-            (signs.garbled && InnerCapitalsOf(t.schemes, SCHEME_UNCHANGED) > 0 &&
-             InnerCapitalsOf(t.schemes, rankedScheme) == 0) ||
-            ShowsMacCapitals(text.tokens.get(), text.count);
-        const bool twins =
-            rankedScheme != SCHEME_UNCHANGED &&
-            (ordered.scheme != SCHEME_UNCHANGED
-                 ? MacPartnerOf(ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == ordered.scheme
-                 : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme && macCapitalsShown);
-        if (twins || rankedScore - orderedScore >= OVERRULE_LEAD) {
-            t.step = DecisionStep::RankingOverrules;
-            return Punctuated({Refusal::None, completed(ranked.reading), transfer}, text, t);
-        }
-    }
-    t.step = DecisionStep::OrderedSearch;
-    return Punctuated({Refusal::None, completed(orderedReading), transfer}, text, t);
+    return Arbitrate(v);
 }
 
 // The window's decision: what encoded-words gave is already text in their

@@ -14,7 +14,9 @@ void Append(Candidate& c, unsigned char b) {
 }
 
 // The entries of a word list, found once at compile time so that scoring a
-// word does not parse the list again.
+// word does not parse the list again, grouped by one of their letters (the
+// first, or for endings the last) in stored order, so that a word is compared
+// only with the entries that can match it.
 struct Entry {
     std::uint16_t offset;
     std::uint8_t length;
@@ -23,10 +25,14 @@ struct Entry {
 struct ListIndex {
     Entry entries[128];
     std::uint32_t count;
+    std::uint8_t byLetter[128];  // entry numbers, grouped by the letter, each group in stored order
+    std::uint8_t groupStart[257];
 };
 
+enum class Key { First, Last };
+
 template <typename List>
-consteval ListIndex IndexList(const List& list) {
+consteval ListIndex IndexList(const List& list, Key key) {
     ListIndex index{};
     std::size_t p = 0;
     while (list.bytes[p] == ' ') ++p;  // the leading space of ENDINGS
@@ -36,6 +42,16 @@ consteval ListIndex IndexList(const List& list) {
         index.entries[index.count++] = Entry{static_cast<std::uint16_t>(start), static_cast<std::uint8_t>(p - start)};
         while (list.bytes[p] == ' ') ++p;
     }
+    auto letter = [&](const Entry& e) {
+        return static_cast<unsigned char>(list.bytes[key == Key::First ? e.offset : e.offset + e.length - 1]);
+    };
+    std::uint32_t n = 0;
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        index.groupStart[c] = static_cast<std::uint8_t>(n);
+        for (std::uint32_t i = 0; i < index.count; ++i)
+            if (letter(index.entries[i]) == c) index.byLetter[n++] = static_cast<std::uint8_t>(i);
+    }
+    index.groupStart[256] = static_cast<std::uint8_t>(n);
     return index;
 }
 
@@ -44,17 +60,17 @@ struct WordList {
     const ListIndex& index;
 };
 
-constexpr ListIndex WHOLE_WORDS_INDEX = IndexList(WHOLE_WORDS);
-constexpr ListIndex PREFIXES_INDEX = IndexList(PREFIXES);
-constexpr ListIndex STEMS_INDEX = IndexList(STEMS);
-constexpr ListIndex ENDINGS_INDEX = IndexList(ENDINGS);
+constexpr ListIndex WHOLE_WORDS_INDEX = IndexList(WHOLE_WORDS, Key::First);
+constexpr ListIndex PREFIXES_INDEX = IndexList(PREFIXES, Key::First);
+constexpr ListIndex STEMS_INDEX = IndexList(STEMS, Key::First);
+constexpr ListIndex ENDINGS_INDEX = IndexList(ENDINGS, Key::Last);
 
-// Calls visit(bytes, length) for every entry of a list in stored order; stops
-// early when visit returns true.
+// Calls visit(bytes, length) for every entry of a list keyed by `letter`, in
+// stored order; stops early when visit returns true.
 template <typename Visit>
-void ForEachEntry(const WordList& list, Visit visit) {
-    for (std::uint32_t i = 0; i < list.index.count; ++i) {
-        const Entry e = list.index.entries[i];
+void ForEachEntry(const WordList& list, unsigned char letter, Visit visit) {
+    for (std::uint32_t k = list.index.groupStart[letter]; k < list.index.groupStart[letter + 1]; ++k) {
+        const Entry e = list.index.entries[list.index.byLetter[k]];
         if (visit(list.bytes + e.offset, std::uint32_t{e.length})) return;
     }
 }
@@ -71,8 +87,9 @@ bool Equal(const unsigned char* a, const unsigned char* b, std::uint32_t n) {
 }
 
 void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total) {
+    if (length == 0) return;
     bool whole = false;
-    ForEachEntry(ListOf(WHOLE_WORDS, WHOLE_WORDS_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+    ForEachEntry(ListOf(WHOLE_WORDS, WHOLE_WORDS_INDEX), word[0], [&](const unsigned char* entry, std::uint32_t size) {
         whole = size == length && Equal(entry, word, length);
         return whole;
     });
@@ -83,7 +100,7 @@ void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total
     }
 
     std::uint32_t longestPrefix = 0;
-    ForEachEntry(ListOf(PREFIXES, PREFIXES_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+    ForEachEntry(ListOf(PREFIXES, PREFIXES_INDEX), word[0], [&](const unsigned char* entry, std::uint32_t size) {
         if (size < length && size > longestPrefix && Equal(entry, word, size)) longestPrefix = size;
         return false;
     });
@@ -93,21 +110,23 @@ void ScoreWord(const unsigned char* word, std::uint32_t length, WordScore& total
     }
 
     // A stem is tried only where its first letter first occurs in the word.
-    std::uint8_t firstAt[256];
-    std::memset(firstAt, 0xFF, sizeof firstAt);
-    for (std::uint32_t at = length; at-- > 0;) firstAt[word[at]] = static_cast<std::uint8_t>(at);
-    ForEachEntry(ListOf(STEMS, STEMS_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
-        const std::uint32_t at = firstAt[entry[0]];
-        if (at + size < length && Equal(entry, word + at, size)) {
-            total.score += size;
-            total.hits += 1;
-        }
-        return false;
-    });
+    bool seen[256] = {};
+    for (std::uint32_t at = 0; at < length; ++at) {
+        const unsigned char first = word[at];
+        if (seen[first]) continue;
+        seen[first] = true;
+        ForEachEntry(ListOf(STEMS, STEMS_INDEX), first, [&](const unsigned char* entry, std::uint32_t size) {
+            if (at + size < length && Equal(entry, word + at, size)) {
+                total.score += size;
+                total.hits += 1;
+            }
+            return false;
+        });
+    }
 
     // The first ending that fits wins, unless the letter before it doubles its
     // first two letters (яя, ее, юю, нно after one more of that letter).
-    ForEachEntry(ListOf(ENDINGS, ENDINGS_INDEX), [&](const unsigned char* entry, std::uint32_t size) {
+    ForEachEntry(ListOf(ENDINGS, ENDINGS_INDEX), word[length - 1], [&](const unsigned char* entry, std::uint32_t size) {
         if (size >= length) return false;
         const unsigned char* tail = word + (length - size);
         if (!Equal(entry, tail, size)) return false;

@@ -1,22 +1,13 @@
 #include "garbling.h"
 
+#include "letters.h"
 #include "views.h"
 
 namespace cyr {
 
 namespace {
 
-constexpr bool IsAsciiLetter(Token t) { return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z'); }
-constexpr bool IsAccentedLatin(Token t) { return t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7; }
-constexpr bool IsCyrillic(Token t) { return t >= 0x400 && t <= 0x4FF; }
-constexpr bool IsGreek(Token t) { return t >= 0x370 && t <= 0x3FF; }
-constexpr bool IsLetter(Token t) { return IsAsciiLetter(t) || IsAccentedLatin(t) || IsCyrillic(t) || IsGreek(t); }
-
-// Capitals and small letters of the Cyrillic block: А-Я and Ѐ-Џ are capitals,
-// and so is the first of each pair beyond them (Ґ ґ, Ѣ ѣ).
-constexpr bool IsCyrillicCapital(Token t) {
-    return (t >= 0x400 && t <= 0x42F) || (t >= 0x460 && t <= 0x4FF && t % 2 == 0);
-}
+constexpr bool IsLetter(Token t) { return IsLatinLetter(t) || IsCyrillic(t) || IsGreek(t); }
 
 // Past this many letters a run is no Latin word's accents.
 constexpr std::size_t WORD_REACH = 32;

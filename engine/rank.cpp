@@ -3,6 +3,7 @@
 #include <array>
 
 #include "language_model.h"
+#include "letters.h"
 
 namespace cyr {
 
@@ -42,8 +43,6 @@ constexpr std::array<unsigned char, 256> SYMBOLS = [] {
     return symbols;
 }();
 
-constexpr bool IsCapital(unsigned char b) { return (b >= 0xC0 && b <= 0xDF) || b == 0xA8; }
-constexpr bool IsSmall(unsigned char b) { return b >= 0xE0 || b == 0xB8; }
 
 // Weighs every letter run of the candidate, its end included, and counts the
 // NO_LETTER bytes inside words (next to a letter or to another NO_LETTER).
@@ -66,9 +65,9 @@ void WeighLetters(const Candidate& c, SchemeRank& r) {
 void CountCapitals(const unsigned char* sample, std::uint32_t length, int scheme, SchemeRank& r) {
     const ByteMap& map = SCHEME_MAPS[scheme];
     for (std::uint32_t k = 1; k < length; ++k) {
-        if (!IsHighBit(sample[k]) || !IsHighBit(sample[k - 1]) || !IsCapital(map[sample[k]])) continue;
-        r.innerCapitals += IsSmall(map[sample[k - 1]]);
-        r.capitalRuns += IsCapital(map[sample[k - 1]]);
+        if (!IsHighBit(sample[k]) || !IsHighBit(sample[k - 1]) || !IsRussianCapitalByte(map[sample[k]])) continue;
+        r.innerCapitals += IsRussianSmallByte(map[sample[k - 1]]);
+        r.capitalRuns += IsRussianCapitalByte(map[sample[k - 1]]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "cp1251_utf8.h"
+#include "letters.h"
 #include "recode.h"
 
 namespace cyr {
@@ -79,7 +80,7 @@ Token SchemeLetter(int scheme, Token t) {
     const int b = Cp1251Byte(t);
     if (b < 0x80) return 0;
     const unsigned char mapped = SCHEME_MAPS[scheme][b];
-    return mapped >= 0xC0 || mapped == 0xA8 || mapped == 0xB8 ? CharOf(CodePage::Cp1251, mapped) : 0;
+    return IsRussianLetterByte(mapped) ? CharOf(CodePage::Cp1251, mapped) : 0;
 }
 
 // A character that lost bytes under a lossy reading: a letter that lost only

@@ -5,6 +5,7 @@
 
 #include "cp1251_utf8.h"
 #include "garbling.h"
+#include "letters.h"
 #include "reading_pass.h"
 
 namespace cyr {
@@ -31,10 +32,6 @@ constexpr std::uint32_t LOST_PER_C1_END = 3;
 constexpr std::uint32_t LOST_SHARE = 64;
 constexpr std::uint32_t C1_BYTES = 32;
 
-constexpr bool IsCyrillicLetter(Token t) { return (t >= 0x410 && t <= 0x44F) || t == 0x401 || t == 0x451; }
-constexpr bool IsLatinLetter(Token t) {
-    return (t >= 'A' && t <= 'Z') || (t >= 'a' && t <= 'z') || (t >= 0xC0 && t <= 0x24F && t != 0xD7 && t != 0xF7);
-}
 
 // Punctuation that Russian text uses: quotes, dashes, the ellipsis, №, the
 // no-break space and the bullet.
@@ -98,7 +95,7 @@ Scripts CountScripts(const unsigned char* sample, std::size_t length, int scheme
     Scripts scripts;
     for (std::size_t k = 0; k < length; ++k) {
         const unsigned char b = SCHEME_MAPS[scheme][sample[k]];
-        scripts.Take(b >= 0xC0 || b == 0xA8 || b == 0xB8, (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'));
+        scripts.Take(IsRussianLetterByte(b), IsAsciiLetter(b));
     }
     return scripts;
 }
@@ -179,7 +176,7 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     Scripts scripts;
     auto put = [&](const Token* t, std::size_t n) {
         for (std::size_t k = 0; k < n; ++k) {
-            scripts.Take(IsCyrillicLetter(t[k]), IsLatinLetter(t[k]));
+            scripts.Take(IsRussianLetter(t[k]), IsLatinLetter(t[k]));
             output[outputLength++] = ScoredForm(t[k]);
         }
     };

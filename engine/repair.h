@@ -16,6 +16,7 @@
 #include "rank.h"
 #include "readings.h"
 #include "tokens.h"
+#include "transfer.h"
 
 namespace cyr {
 
@@ -23,13 +24,6 @@ enum class Method : std::uint8_t {
     Decision,  // the default: the ordered search, overruled by the ranking where plainly wrong
     Ordered,   // the Decode command's own detector alone, with its own escape rule
     Ranked,    // the ranking of every reading alone
-};
-
-// Mail transfer encodings undone before a reading, as bits.
-enum Transfer : std::uint8_t {
-    TRANSFER_HIGH_ESCAPES = 1,     // =80..=FF only, as the Decode command does (its ordered search alone)
-    TRANSFER_QUOTED_PRINTABLE = 2, // every escape, and soft line breaks removed
-    TRANSFER_ENCODED_WORDS = 4,    // =?charset?B|Q?...?= decoded with their charset
 };
 
 // A repair, a refusal, or a kept text: one with no sign of garbling, which
@@ -96,6 +90,9 @@ struct RepairStream {
     std::size_t Feed(const unsigned char* in, std::size_t length, unsigned char* out);
     // At the end of the text: writes what is held back (at most RepairRoom(0) bytes).
     std::size_t Finish(unsigned char* out);
+    // Starts another text, repaired the same way, without making the reading's tables again.
+    void Restart();
+    const RepairOutcome& Outcome() const;
 
     struct State;  // the stages a token goes through
 

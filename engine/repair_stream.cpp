@@ -37,10 +37,7 @@ struct RepairStream::State {
 RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
     State& s = *state_;
     s.outcome = outcome;
-    StartTransfer(s.transfer, outcome.transfer);
-    const int reading = outcome.reading < 0 ? READING_UNCHANGED : outcome.reading;
-    StartReading(s.reading, reading);
-    StartReading(s.wordReading, outcome.reading < 0 ? READING_UNCHANGED : outcome.wordReading);
+    Restart();
     s.lookUp = s.reading.passCount == 1 && s.reading.passes[0].encoding != CodePage::Utf8;
     s.utf8Pairs = s.reading.passCount == 1 && s.reading.passes[0].encoding == CodePage::Utf8 &&
                   !s.reading.passes[0].punctuation && !s.reading.passes[0].lossy;
@@ -62,6 +59,18 @@ RepairStream::RepairStream(const RepairOutcome& outcome) : state_(new State) {
 }
 
 RepairStream::~RepairStream() { delete state_; }
+
+// The tables of the reading stay: only the stages start again.
+void RepairStream::Restart() {
+    State& s = *state_;
+    s.reader = TokenReader{};
+    s.inWord = false;
+    StartTransfer(s.transfer, s.outcome.transfer);
+    StartReading(s.reading, s.outcome.reading < 0 ? READING_UNCHANGED : s.outcome.reading);
+    StartReading(s.wordReading, s.outcome.reading < 0 ? READING_UNCHANGED : s.outcome.wordReading);
+}
+
+const RepairOutcome& RepairStream::Outcome() const { return state_->outcome; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "decision_rules.h"
 #include "repair.h"
 
 namespace cyr {
@@ -18,17 +19,6 @@ struct ReadingScore {
     bool held;                // its view shows every character of the stretch
     bool eligible;            // held, its UTF-8 intact, its words Cyrillic, and it changes something
     int sameAs;               // an earlier reading giving the same text, or -1
-};
-
-// Which rule made the decision.
-enum class DecisionStep : std::uint8_t {
-    OrderedSearch,     // the ordered search's result stands
-    RankingKeeps,      // the ordered search changed or refused a text the ranking keeps
-    RankingOverrules,  // the ordered search's result does not read as Russian; another reading does
-    RankingDecides,    // the ordered search refused; the ranking found a reading
-    Refused,
-    MethodAlone,       // --method named one detector
-    PunctuationOnly,   // the text was kept or refused, but UTF-8 punctuation shown through a code page in it is read
 };
 
 struct RepairTrace {
@@ -48,7 +38,7 @@ struct RepairTrace {
     // The ranking of every reading, and the decision.
     int rankedReading;       // -1 when the ranking refused
     Refusal rankedRefusal;
-    DecisionStep step;
+    DecisionStep step;       // the rule that decided
 };
 
 }  // namespace cyr

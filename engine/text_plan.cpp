@@ -1,6 +1,7 @@
 #include "text_plan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -53,31 +54,48 @@ constexpr std::size_t KNOWN_MAX = 4;
 // Characters a known reading is tried on: about a hundred letters.
 constexpr std::size_t KNOWN_STRETCH = 512;
 
-// Whether a reading, after its transfer encodings, reads the start of a
-// block's characters as Russian.
-bool ReadsAsRussianAfterTransfer(const RepairOutcome& k, const Token* tokens, std::size_t count, bool atEnd) {
-    std::vector<Token> text;
+// The stretch a known reading is tried on: a block's characters with
+// `transfer` undone, only as far as the stretch reaches.
+Stretch KnownStretch(const Token* tokens, std::size_t count, std::uint8_t transfer, bool atEnd, std::vector<Token>& text) {
+    auto tried = [](Stretch stretch) {
+        return stretch.count > KNOWN_STRETCH ? Stretch{stretch.tokens, KNOWN_STRETCH, false} : stretch;
+    };
+    // With nothing to undo the block is the text.
+    if (transfer == 0) return tried(StretchOf(tokens, count, atEnd));
+    text.clear();
     text.reserve(count + TRANSFER_OUTPUT_MAX);
-    TransferState transfer;
-    StartTransfer(transfer, k.transfer);
+    TransferState state;
+    StartTransfer(state, transfer);
     Token moved[TRANSFER_OUTPUT_MAX];
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t n = TransferToken(transfer, tokens[i], moved);
+    std::size_t first = SIZE_MAX;  // where the first character above U+007F came out
+    std::size_t i = 0;
+    for (; i < count && (first == SIZE_MAX || text.size() <= first + KNOWN_STRETCH); ++i) {
+        const std::size_t n = TransferToken(state, tokens[i], moved);
+        for (std::size_t k = 0; k < n && first == SIZE_MAX; ++k)
+            if (moved[k] >= 0x80) first = text.size() + k;
         text.insert(text.end(), moved, moved + n);
     }
-    const std::size_t n = FinishTransfer(transfer, moved);
-    text.insert(text.end(), moved, moved + n);
-    Stretch stretch = StretchOf(text.data(), text.size(), atEnd);
-    if (stretch.count > KNOWN_STRETCH) stretch = {stretch.tokens, KNOWN_STRETCH, false};
-    return ReadsAsRussian(k.reading, stretch);
+    if (i == count) {
+        const std::size_t n = FinishTransfer(state, moved);
+        text.insert(text.end(), moved, moved + n);
+    }
+    return tried(StretchOf(text.data(), text.size(), atEnd && i == count));
 }
 
 RepairOutcome Known(State& s, DecisionWindow& w) {
     const bool atEnd = !w.Full();
+    std::vector<Token> text;
+    int madeFor = -1;  // the transfer `text` was made with
+    Stretch stretch{};
     for (const RepairOutcome& k : s.known) {
         // Text left as it is reads as Russian where only capitals are garbled
         // (MacCyrillic shown as Windows-1251): that takes the whole decision.
-        if (ChangesLetters(k) && ReadsAsRussianAfterTransfer(k, w.tokens, w.count, atEnd)) return k;
+        if (!ChangesLetters(k)) continue;
+        if (k.transfer != madeFor) {
+            stretch = KnownStretch(w.tokens, w.count, k.transfer, atEnd, text);
+            madeFor = k.transfer;
+        }
+        if (ReadsAsRussian(k.reading, stretch)) return k;
     }
     return Decide(w, atEnd, s.method);
 }
@@ -197,8 +215,10 @@ void LendReadings(Plan& parts, const std::vector<std::vector<Token>>& shortStart
             if (parts[k].ownDecision) lender = &parts[k];
         if (!lender || !ChangesLetters(lender->outcome)) continue;
         const std::vector<Token>& start = shortStarts[i];
+        std::vector<Token> text;
         if (own.refusal != Refusal::None ||
-            ReadsAsRussianAfterTransfer(lender->outcome, start.data(), start.size(), true))
+            ReadsAsRussian(lender->outcome.reading,
+                           KnownStretch(start.data(), start.size(), lender->outcome.transfer, true, text)))
             parts[i].outcome = lender->outcome;
     }
 }
@@ -268,10 +288,23 @@ RepairOutcome Applied(const RepairOutcome& o) {
 }  // namespace
 
 PlanRepair::PlanRepair(const Plan& plan) : plan_(plan) {
-    if (!plan_.empty()) stream_ = new RepairStream(Applied(plan_[0].outcome));
+    if (!plan_.empty()) stream_ = StreamFor(Applied(plan_[0].outcome));
 }
 
-PlanRepair::~PlanRepair() { delete stream_; }
+PlanRepair::~PlanRepair() = default;
+
+RepairStream* PlanRepair::StreamFor(const RepairOutcome& outcome) {
+    for (const std::unique_ptr<RepairStream>& s : streams_) {
+        const RepairOutcome& o = s->Outcome();
+        if (o.refusal == outcome.refusal && o.reading == outcome.reading && o.transfer == outcome.transfer &&
+            o.kept == outcome.kept && o.wordReading == outcome.wordReading) {
+            s->Restart();
+            return s.get();
+        }
+    }
+    streams_.emplace_back(new RepairStream(outcome));
+    return streams_.back().get();
+}
 
 std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsigned char* out) {
     std::size_t written = 0;
@@ -284,8 +317,7 @@ std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsign
         offset_ += take;
         if (offset_ == partEnd && part_ + 1 < plan_.size()) {
             written += stream_->Finish(out + written);
-            delete stream_;
-            stream_ = new RepairStream(Applied(plan_[++part_].outcome));
+            stream_ = StreamFor(Applied(plan_[++part_].outcome));
         } else if (offset_ == partEnd) {
             break;
         }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "repair.h"
@@ -72,10 +73,15 @@ struct PlanRepair {
     std::size_t Finish(unsigned char* out);
 
 private:
+    RepairStream* StreamFor(const RepairOutcome& outcome);
+
     const Plan& plan_;
     std::size_t part_ = 0;
     std::uint64_t offset_ = 0;
     RepairStream* stream_ = nullptr;
+    // One stream for each way the parts are repaired, made once: a letter's
+    // parts take turns in a few readings.
+    std::vector<std::unique_ptr<RepairStream>> streams_;
 };
 
 std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out);

@@ -2,7 +2,6 @@
 
 #include "codepage.h"
 #include "mail_codecs.h"
-#include "repair.h"
 #include "views.h"
 
 namespace cyr {

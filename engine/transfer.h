@@ -12,6 +12,13 @@
 
 namespace cyr {
 
+// Mail transfer encodings undone before a reading, as bits.
+enum Transfer : std::uint8_t {
+    TRANSFER_HIGH_ESCAPES = 1,     // =80..=FF only, as the Decode command does (its ordered search alone)
+    TRANSFER_QUOTED_PRINTABLE = 2, // every escape, and soft line breaks removed
+    TRANSFER_ENCODED_WORDS = 4,    // =?charset?B|Q?...?= decoded with their charset
+};
+
 // The longest encoded-word taken; a longer one is left as it is.
 inline constexpr std::size_t ENCODED_WORD_MAX = 256;
 // The most white space held between two encoded-words, which is dropped.

@@ -18,19 +18,6 @@ const char* MethodName(Method method) {
     return "";
 }
 
-const char* StepName(DecisionStep step) {
-    switch (step) {
-        case DecisionStep::OrderedSearch: return "ordered-search";
-        case DecisionStep::RankingKeeps: return "ranking-keeps";
-        case DecisionStep::RankingOverrules: return "ranking-overrules";
-        case DecisionStep::RankingDecides: return "ranking-decides";
-        case DecisionStep::Refused: return "refused";
-        case DecisionStep::MethodAlone: return "method-alone";
-        case DecisionStep::PunctuationOnly: return "punctuation-only";
-    }
-    return "";
-}
-
 void WriteOrdered(Json& j, const RepairTrace& t) {
     j.Open('{');
     j.Field("refusal", static_cast<long long>(t.ordered.refusal));
@@ -151,7 +138,7 @@ std::string ExplainJson(Method method, const RepairOutcome& outcome, const Repai
     j.Field("transfer", outcome.transfer);
     j.Key("kept");
     j.Bool(outcome.kept);
-    j.Text("step", StepName(trace.step));
+    j.Text("step", RuleOf(trace.step).name);
     if (trace.orderedRan) {
         j.Key("ordered");
         WriteOrdered(j, trace);
