@@ -47,28 +47,6 @@ void PutButtonFont(HWND window) {
     if (previous) DeleteObject(previous);
 }
 
-// The template's button size as the dialog font makes it at 96 DPI: what the
-// dialog manager makes on a screen of 96 DPI, whatever the screen is.
-bool TemplateButtonAt96(HWND window, cyr::ButtonSize& size) {
-    LOGFONTW font{};
-    if (!GetObjectW(DialogFont(window), sizeof font, &font)) return false;
-    font = FontAtDpi(font, DialogFontDpi, cyr::BASE_DPI);
-    const HFONT made = CreateFontIndirectW(&font);
-    if (!made) return false;
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, made);
-    static constexpr wchar_t LETTERS[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE letters{};
-    TEXTMETRICW metrics{};
-    const bool measured =
-        GetTextExtentPoint32W(dc, LETTERS, 52, &letters) && GetTextMetricsW(dc, &metrics) && letters.cx > 0;
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(made);
-    if (measured) size = cyr::TemplateButtonSize(cyr::DialogBaseUnitX(letters.cx), metrics.tmHeight);
-    return measured;
-}
-
 // The layout measures the Paste button, so it is given its size at MainDpi.
 void SizePasteButton(HWND window, cyr::ButtonSize at96) {
     SetWindowPos(GetDlgItem(window, IDC_PASTE), nullptr, 0, 0, cyr::ScaleForDpi(at96.width, MainDpi),
@@ -88,8 +66,6 @@ void OnInit(HWND window) {
     SetText1251(GetDlgItem(window, IDC_CLOSE), cyr::ui::CLOSE.c_str());
     ButtonFont = nullptr;
     PutButtonFont(window);
-    cyr::ButtonSize button;
-    if (TemplateButtonAt96(window, button)) SizePasteButton(window, button);
     LoadSettings();
     const HWND edit = GetDlgItem(window, IDC_TEXT);
     EditFont = nullptr;

@@ -6,21 +6,11 @@ namespace cyr {
 
 namespace {
 
-constexpr int BUTTON_UNITS_WIDE = 60;
-constexpr int BUTTON_UNITS_HIGH = 15;
-
 ButtonSize Scaled(ButtonSize button, unsigned dpi) {
     return {ScaleForDpi(button.width, dpi), ScaleForDpi(button.height, dpi)};
 }
 
 }  // namespace
-
-ButtonSize TemplateButtonSize(int baseUnitX, int baseUnitY) {
-    // Four dialog units across and eight down make a base unit.
-    return {MulDivRounded(BUTTON_UNITS_WIDE, baseUnitX, 4), MulDivRounded(BUTTON_UNITS_HIGH, baseUnitY, 8)};
-}
-
-int DialogBaseUnitX(int widthOfLatinLetters) { return (widthOfLatinLetters / 26 + 1) / 2; }
 
 MainLayout LayOutMainWindow(std::uint16_t clientWidth, std::uint16_t clientHeight, ButtonSize button, unsigned dpi) {
     const int width = clientWidth;

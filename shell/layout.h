@@ -14,14 +14,6 @@ struct ButtonSize {
     int height;
 };
 
-// A button of the template, 60 by 15 dialog units, in pixels of a dialog
-// whose font gives these base units.
-ButtonSize TemplateButtonSize(int baseUnitX, int baseUnitY);
-
-// The horizontal base unit of a dialog font: half the average width of the
-// 52 Latin letters, rounded up, from the width of all of them together.
-int DialogBaseUnitX(int widthOfLatinLetters);
-
 // The three buttons stand in one row along the bottom edge, spaced evenly;
 // the edit box fills the client area above them. Pixels of the window's DPI.
 struct MainLayout {

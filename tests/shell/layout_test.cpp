@@ -77,31 +77,6 @@ TEST(MainMinTrackSize, BordersAreTakenAsTheSystemGivesThem) {
     EXPECT_EQ(size.height, 6 * 36 + 2);
 }
 
-// The template's 60 x 15 units in pixels: a quarter of the horizontal base
-// unit and an eighth of the vertical one each, rounded to the nearest pixel.
-TEST(TemplateButtonSize, FromTheBaseUnits) {
-    const struct {
-        int baseX, baseY, width, height;
-    } cases[] = {
-        {6, 13, 90, 24},   // 24.375
-        {6, 12, 90, 23},   // 22.5 rounds up
-        {7, 16, 105, 30},  // 105, 30
-        {9, 20, 135, 38},  // 37.5 rounds up
-    };
-    for (const auto& c : cases) {
-        const cyr::ButtonSize size = cyr::TemplateButtonSize(c.baseX, c.baseY);
-        EXPECT_EQ(size.width, c.width) << c.baseX;
-        EXPECT_EQ(size.height, c.height) << c.baseY;
-    }
-}
-
-TEST(DialogBaseUnitX, HalfTheAverageLetterRoundedUp) {
-    EXPECT_EQ(cyr::DialogBaseUnitX(52 * 6), 6);      // an average of 6
-    EXPECT_EQ(cyr::DialogBaseUnitX(286), 6);         // 11 per two letters: 5.5 rounds up
-    EXPECT_EQ(cyr::DialogBaseUnitX(285), 5);         // 10.96 per two letters, 10 whole
-    EXPECT_EQ(cyr::DialogBaseUnitX(0), 0);
-}
-
 struct ClipboardCase {
     const char* name;
     std::string data;  // the readable block
