@@ -71,6 +71,9 @@ struct Report {
     SIZE client{};
     Button buttons[3]{};
     LONG editHeight = 0, editFont = 0, editLogFont = 0, dialogFont = 0;
+    // The font dialog: the point size it showed first, and the edit box
+    // font after 12 points were chosen, as kept and as made.
+    LONG shownPoints = 0, chosenLogFont = 0, chosenFont = 0;
 };
 
 std::string Folder() {
@@ -87,7 +90,7 @@ bool Measure(DWORD dpi, Report& report) {
     std::string file = Folder();
     file.append("main_window_report.txt");
     std::string commandLine = "\"";
-    commandLine.append(Folder()).append("report_main_window.exe\" \"").append(file).append("\"");
+    commandLine.append(Folder()).append("report_main_window.exe\" \"").append(file).append("\" 12");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -108,11 +111,12 @@ bool Measure(DWORD dpi, Report& report) {
         read += std::fscanf(in, " button %d %ld %ld %ld %ld %ld %ld %ld %ld %ld", &b.id, &b.rect.left, &b.rect.top,
                             &b.rect.right, &b.rect.bottom, &b.inside.cx, &b.inside.cy, &b.caption.cx, &b.caption.cy,
                             &b.fontHeight);
-    read += std::fscanf(in, " edit %ld %ld %ld dialogfont %ld", &report.editHeight, &report.editFont,
-                        &report.editLogFont, &report.dialogFont);
+    read += std::fscanf(in, " edit %ld %ld %ld dialogfont %ld font %ld %ld %ld", &report.editHeight, &report.editFont,
+                        &report.editLogFont, &report.dialogFont, &report.shownPoints, &report.chosenLogFont,
+                        &report.chosenFont);
     std::fclose(in);
     std::remove(file.c_str());
-    return code == 0 && read == 7 + 3 * 10 + 4;
+    return code == 0 && read == 7 + 3 * 10 + 7;
 }
 
 // A caption is not cut off when it fits the button's client area with room
@@ -145,9 +149,11 @@ void WritePlace(const cyr::ScreenRect& place) {
 }
 
 TEST(ScreenScale, At144DpiTheWindowButtonsAndFontsAreOneAndAHalfTimesAndNothingIsCutOff) {
-    WritePlace({100, 100, 500, 400});
+    // Each run starts from the same record; each saves one when it closes.
     Report at96, at144;
+    WritePlace({100, 100, 500, 400});
     ASSERT_TRUE(Measure(96, at96));
+    WritePlace({100, 100, 500, 400});
     ASSERT_TRUE(Measure(144, at144));
     EXPECT_EQ(at96.dpi, 96u);
     EXPECT_EQ(at144.dpi, 144u);
@@ -165,7 +171,8 @@ TEST(ScreenScale, At144DpiTheWindowButtonsAndFontsAreOneAndAHalfTimesAndNothingI
     EXPECT_EQ(stored.normalRect.top, 100);
     EXPECT_EQ(stored.normalRect.right, 500);
     EXPECT_EQ(stored.normalRect.bottom, 400);
-    EXPECT_EQ(stored.editFont.height, -13);
+    // The font of 12 points chosen at 150 %: 16 pixels of 96 DPI.
+    EXPECT_EQ(stored.editFont.height, -16);
     registry::DeleteKey();
 
     for (int i = 0; i < 3; ++i) {
@@ -196,6 +203,14 @@ TEST(ScreenScale, At144DpiTheWindowButtonsAndFontsAreOneAndAHalfTimesAndNothingI
     EXPECT_EQ(at96.editFont, -13);
     EXPECT_EQ(at144.editFont, -20);
     EXPECT_GT(at144.editHeight, 4 * -at144.editFont);
+    // The font dialog shows the default font as 10 points on either screen,
+    // and 12 points chosen are 16 pixels at 96 DPI, 24 at 144.
+    EXPECT_EQ(at96.shownPoints, 10);
+    EXPECT_EQ(at144.shownPoints, 10);
+    EXPECT_EQ(at96.chosenLogFont, -16);
+    EXPECT_EQ(at144.chosenLogFont, -16);
+    EXPECT_EQ(at96.chosenFont, -16);
+    EXPECT_EQ(at144.chosenFont, -24);
 }
 
 RECT ChildRect(HWND window, int id) {
