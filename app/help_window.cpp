@@ -34,6 +34,7 @@ void OnInit(HWND window) {
     SetText1251(window, cyr::ui::HELP_CAPTION.c_str());
     const HWND edit = GetDlgItem(window, IDC_HELP_TEXT);
     const auto stockFont = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    // The stock font is made for the screen; it keeps its size.
     HelpFont = CyrillicFontLike(stockFont, cyr::BASE_DPI, cyr::BASE_DPI);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(HelpFont ? HelpFont : stockFont), FALSE);
     SendMessageW(edit, EM_LIMITTEXT, HELP_TEXT_LIMIT, 0);

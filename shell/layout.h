@@ -1,7 +1,6 @@
-// Decisions of the main window that are plain arithmetic: how large the
-// buttons are, where the controls go for a client size and a screen density,
-// how small the window may be made, and whether a clipboard text fits the text
-// buffer or the edit box.
+// Decisions of the main window that are plain arithmetic: where the controls
+// go for a client size and a screen's DPI, how small the window may be made,
+// and whether a clipboard text fits the text buffer or the edit box.
 #pragma once
 
 #include <cstddef>
