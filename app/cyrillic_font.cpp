@@ -1,5 +1,7 @@
 #include "cyrillic_font.h"
 
+#include "window_dpi.h"
+
 namespace {
 
 bool ShowsCyrillic(HFONT font) {
@@ -14,10 +16,13 @@ bool ShowsCyrillic(HFONT font) {
 
 }  // namespace
 
-HFONT CyrillicFontLike(HFONT font) {
-    if (!font || ShowsCyrillic(font)) return nullptr;
+HFONT CyrillicFontLike(HFONT font, UINT madeForDpi, UINT wantedDpi) {
+    if (!font) return nullptr;
+    const bool cyrillic = ShowsCyrillic(font);
+    if (cyrillic && madeForDpi == wantedDpi) return nullptr;
     LOGFONTW like{};
     if (!GetObjectW(font, sizeof like, &like)) return nullptr;
-    like.lfCharSet = RUSSIAN_CHARSET;
+    if (!cyrillic) like.lfCharSet = RUSSIAN_CHARSET;
+    like = FontAtDpi(like, madeForDpi, wantedDpi);
     return CreateFontIndirectW(&like);
 }

@@ -3,6 +3,9 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include "dpi_scale.h"
+#include "window_dpi.h"
+
 namespace {
 
 // Screen fonts from 8 to 24 points, with effects, starting from the given
@@ -80,7 +83,8 @@ void TakeDrawnFace(LOGFONTW& font) {
 }  // namespace
 
 bool ChooseCyrillicFont(HWND owner, LOGFONTW& font) {
-    LOGFONTW chosen = font;
+    // The dialog turns the screen's pixels into points.
+    LOGFONTW chosen = FontAtDpi(font, cyr::BASE_DPI, ScreenDpi());
     chosen.lfCharSet = RUSSIAN_CHARSET;
     TakeDrawnFace(chosen);
     CHOOSEFONTW dialog{};
@@ -95,6 +99,10 @@ bool ChooseCyrillicFont(HWND owner, LOGFONTW& font) {
     // Every font listed has a Cyrillic form; it is the one wanted even where
     // the dialog's own script box says otherwise.
     chosen.lfCharSet = RUSSIAN_CHARSET;
+    // The point size chosen (in tenths), as a screen of 96 DPI shows it: the
+    // height in pixels scaled back could be another size.
+    chosen = FontAtDpi(chosen, ScreenDpi(), cyr::BASE_DPI);
+    if (dialog.iPointSize > 0) chosen.lfHeight = -cyr::MulDivRounded(dialog.iPointSize, cyr::BASE_DPI, 720);
     font = chosen;
     return true;
 }

@@ -5,5 +5,6 @@
 
 #include <windows.h>
 
-// Starts from `font` and, unless the user cancels, puts the choice there.
+// Starts from `font` and, unless the user cancels, puts the choice there;
+// its size in pixels of 96 DPI both ways, whatever the screen's.
 bool ChooseCyrillicFont(HWND owner, LOGFONTW& font);

@@ -3,6 +3,7 @@
 #include "help_window.h"
 
 #include "cyrillic_font.h"
+#include "dpi_scale.h"
 #include "help_layout.h"
 #include "help_text.h"
 #include "main_window.h"
@@ -33,7 +34,8 @@ void OnInit(HWND window) {
     SetText1251(window, cyr::ui::HELP_CAPTION.c_str());
     const HWND edit = GetDlgItem(window, IDC_HELP_TEXT);
     const auto stockFont = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-    HelpFont = CyrillicFontLike(stockFont);
+    // The stock font is made for the screen; it keeps its size.
+    HelpFont = CyrillicFontLike(stockFont, cyr::BASE_DPI, cyr::BASE_DPI);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(HelpFont ? HelpFont : stockFont), FALSE);
     SendMessageW(edit, EM_LIMITTEXT, HELP_TEXT_LIMIT, 0);
     // Shown through Windows-1251 as a whole, so that the practice sample, CP866

@@ -86,14 +86,9 @@ void UseChosenFont(HWND window, const LOGFONTW& chosen) {
         MessageBox1251(window, cyr::ui::FONT_NAME_NOT_KEPT.c_str(), cyr::ui::CANNOT_CAPTION.c_str(), WARNING);
         return;
     }
-    const HFONT font = CreateFontIndirectW(&chosen);
-    if (!font) return;
-    const HWND edit = GetDlgItem(window, IDC_TEXT);
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (EditFont) DeleteObject(EditFont);
-    EditFont = font;
+    if (!PutEditFont(window, chosen)) return;
     EditLogFont = narrow;
-    InvalidateRect(edit, nullptr, TRUE);
+    InvalidateRect(GetDlgItem(window, IDC_TEXT), nullptr, TRUE);
 }
 
 void OnHowToUse() {

@@ -7,9 +7,9 @@ void OnPaste(HWND window);
 void OnDecode(HWND window);
 void OnClear(HWND window);
 void OnFont(HWND window);
-// Puts a font chosen in the font dialog into the edit box and keeps it for
-// the settings; one whose face name the settings cannot keep is refused with
-// a warning.
+// Puts a font chosen in the font dialog, given at 96 DPI, into the edit box
+// and keeps it for the settings; one whose face name the settings cannot keep
+// is refused with a warning.
 void UseChosenFont(HWND window, const LOGFONTW& chosen);
 void OnHowToUse();
 void OnAbout(HWND window);

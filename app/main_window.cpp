@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "cyrillic_font.h"
+#include "dpi_scale.h"
 #include "edit_box.h"
 #include "layout.h"
 #include "main_commands.h"
@@ -9,6 +10,7 @@
 #include "settings.h"
 #include "ui_text.h"
 #include "wide_text.h"
+#include "window_dpi.h"
 
 HINSTANCE AppInstance;
 char TextBuffer[cyr::TEXT_BUFFER_SIZE];
@@ -17,33 +19,57 @@ LOGFONTA EditLogFont;
 HFONT EditFont;
 HWND HelpWindow;
 bool MainInitDone;
+UINT MainDpi;
 
 namespace {
 
 HICON MainIcon;
 MainMenus Menus;
-// The buttons' font where the dialog font has no Cyrillic letters, else null.
+// The buttons' font where the dialog font will not do (it has no Cyrillic
+// letters, or the window has moved to a screen of another DPI), else null.
 HFONT ButtonFont;
+// The DPI the dialog manager made the dialog font for.
+UINT DialogFontDpi;
+
+const int BUTTONS[3] = {IDC_PASTE, IDC_DECODE, IDC_CLOSE};
+
+HFONT DialogFont(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
+
+// The dialog font, or its Cyrillic form, at MainDpi; the buttons keep the
+// dialog font where it will do.
+void PutButtonFont(HWND window) {
+    const HFONT previous = ButtonFont;
+    ButtonFont = CyrillicFontLike(DialogFont(window), DialogFontDpi, MainDpi);
+    if (!ButtonFont && !previous) return;
+    const HFONT font = ButtonFont ? ButtonFont : DialogFont(window);
+    for (const int button : BUTTONS)
+        SendDlgItemMessageW(window, button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (previous) DeleteObject(previous);
+}
+
+// The layout measures the Paste button, so it is given its size at MainDpi.
+void SizePasteButton(HWND window, cyr::ButtonSize at96) {
+    SetWindowPos(GetDlgItem(window, IDC_PASTE), nullptr, 0, 0, cyr::ScaleForDpi(at96.width, MainDpi),
+                 cyr::ScaleForDpi(at96.height, MainDpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void OnInit(HWND window) {
     MainInitDone = false;
     HelpWindow = nullptr;
+    MainDpi = WindowDpi(window);
+    DialogFontDpi = MainDpi;
     MainIcon = LoadIconW(AppInstance, L"ICON_1");
     if (MainIcon) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(MainIcon));
     SetText1251(window, cyr::ui::MAIN_CAPTION.c_str());
     SetText1251(GetDlgItem(window, IDC_PASTE), cyr::ui::PASTE.c_str());
     SetText1251(GetDlgItem(window, IDC_DECODE), cyr::ui::DECODE.c_str());
     SetText1251(GetDlgItem(window, IDC_CLOSE), cyr::ui::CLOSE.c_str());
-    ButtonFont = CyrillicFontLike(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    if (ButtonFont)
-        for (const int button : {IDC_PASTE, IDC_DECODE, IDC_CLOSE})
-            SendDlgItemMessageW(window, button, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont), FALSE);
+    ButtonFont = nullptr;
+    PutButtonFont(window);
     LoadSettings();
     const HWND edit = GetDlgItem(window, IDC_TEXT);
     EditFont = nullptr;
-    const LOGFONTW font = WideLogFont(EditLogFont);
-    EditFont = CreateFontIndirectW(&font);
-    if (EditFont) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont), FALSE);
+    PutEditFont(window, WideLogFont(EditLogFont));
     SetUpEditBox(edit);
     Menus = BuildMainMenus();
     SetMenu(window, Menus.bar);
@@ -52,35 +78,52 @@ void OnInit(HWND window) {
     SetFocus(edit);
 }
 
-// The Paste button's window size, from which layout and minimum are measured;
-// false while the button does not exist yet.
-bool MeasureButton(HWND window, int& width, int& height) {
+// The Paste button's window size at 96 DPI, from which layout and minimum
+// are measured; false while the button does not exist yet.
+bool MeasureButton(HWND window, cyr::ButtonSize& at96) {
     RECT rect;
     const HWND button = GetDlgItem(window, IDC_PASTE);
     if (!button || !GetWindowRect(button, &rect)) return false;
-    width = rect.right - rect.left;
-    height = rect.bottom - rect.top;
+    at96 = {cyr::UnscaleForDpi(rect.right - rect.left, MainDpi), cyr::UnscaleForDpi(rect.bottom - rect.top, MainDpi)};
     return true;
 }
 
 void OnSize(HWND window, LPARAM size) {
-    int width, height;
-    if (!MeasureButton(window, width, height)) return;
-    const cyr::MainLayout layout = cyr::LayOutMainWindow(LOWORD(size), HIWORD(size), width, height);
-    const int buttons[3] = {IDC_PASTE, IDC_DECODE, IDC_CLOSE};
+    cyr::ButtonSize button;
+    if (!MeasureButton(window, button)) return;
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(LOWORD(size), HIWORD(size), button, MainDpi);
     for (int i = 0; i < 3; ++i)
-        MoveWindow(GetDlgItem(window, buttons[i]), layout.buttonX[i], layout.buttonY, width, height, TRUE);
+        MoveWindow(GetDlgItem(window, BUTTONS[i]), layout.buttonX[i], layout.buttonY, layout.button.width,
+                   layout.button.height, TRUE);
     MoveWindow(GetDlgItem(window, IDC_TEXT), 0, 0, layout.editWidth, layout.editHeight, TRUE);
     InvalidateRect(window, nullptr, TRUE);
 }
 
 void OnGetMinMaxInfo(HWND window, MINMAXINFO* info) {
-    int width, height;
-    if (!MeasureButton(window, width, height)) return;
+    cyr::ButtonSize button;
+    if (!MeasureButton(window, button)) return;
     const cyr::TrackSize size =
-        cyr::MainMinTrackSize(width, height, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+        cyr::MainMinTrackSize(button, MainDpi, GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
     info->ptMinTrackSize.x = size.width;
     info->ptMinTrackSize.y = size.height;
+}
+
+// The window has moved to a screen of another DPI, or the screen's scale has
+// changed: fonts and buttons are made for it, the window takes the place the
+// system suggests, and the controls are laid out again.
+void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
+    cyr::ButtonSize button;
+    if (dpi == 0 || !MeasureButton(window, button)) return;
+    MainDpi = dpi;
+    PutButtonFont(window);
+    PutEditFont(window, WideLogFont(EditLogFont));
+    SizePasteButton(window, button);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(window, &client);
+    OnSize(window, MAKELPARAM(client.right, client.bottom));
+    InvalidateRect(GetDlgItem(window, IDC_TEXT), nullptr, TRUE);
 }
 
 void OnCommand(HWND window, WORD command) {
@@ -120,12 +163,23 @@ void OnDestroy(HWND window) {
 
 }  // namespace
 
+bool PutEditFont(HWND mainWindow, const LOGFONTW& font) {
+    const LOGFONTW scaled = FontAtDpi(font, cyr::BASE_DPI, MainDpi);
+    const HFONT made = CreateFontIndirectW(&scaled);
+    if (!made) return false;
+    SendDlgItemMessageW(mainWindow, IDC_TEXT, WM_SETFONT, reinterpret_cast<WPARAM>(made), FALSE);
+    if (EditFont) DeleteObject(EditFont);
+    EditFont = made;
+    return true;
+}
+
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: OnInit(window); return FALSE;
     case WM_SIZE: OnSize(window, lParam); return FALSE;
     case WM_GETMINMAXINFO: OnGetMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam)); return FALSE;
     case WM_COMMAND: OnCommand(window, LOWORD(wParam)); return TRUE;
+    case WM_DPICHANGED: OnDpiChanged(window, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return TRUE;
     case WM_CLOSE: DestroyWindow(window); return FALSE;
     case WM_DESTROY: OnDestroy(window); return FALSE;
     default: return FALSE;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "dpi_scale.h"
 #include "main_window.h"
 #include "scrambled_text.h"
 #include "settings_record.h"
@@ -108,7 +109,8 @@ void LoadSettings() {
 void ApplySettingsPlacement(HWND mainWindow) {
     if (LoadedRecordUsable) {
         const cyr::MainPlacement placement = cyr::PlacementFromRecord(LoadedRecord);
-        const cyr::WindowBox box = OnNearestWorkArea(placement.box);
+        const cyr::ScreenRect place = cyr::RescaleRect(cyr::RectOf(placement.box), cyr::BASE_DPI, MainDpi);
+        const cyr::WindowBox box = OnNearestWorkArea(cyr::BoxOf(place));
         MoveWindow(mainWindow, box.x, box.y, box.width, box.height, FALSE);
         if (placement.maximize) ShowWindow(mainWindow, SW_SHOWMAXIMIZED);
     } else {
@@ -141,7 +143,7 @@ void SaveSettings(HWND mainWindow) {
             place = cyr::ScreenOfWorkspace(place, {work.left, work.top, work.right, work.bottom},
                                            {whole.left, whole.top, whole.right, whole.bottom});
         }
-        window = {place, placement.showCmd == SW_SHOWMAXIMIZED};
+        window = {cyr::RescaleRect(place, MainDpi, cyr::BASE_DPI), placement.showCmd == SW_SHOWMAXIMIZED};
     }
     const cyr::RecordFont font = FromLogFont(EditLogFont);
     cyr::PrepareRecordForSave(record, usable, placed ? &window : nullptr, EditFont ? &font : nullptr);

@@ -1,6 +1,6 @@
 // Decisions of the main window that are plain arithmetic: where the controls
-// go for a client size, how small the window may be made, and whether a
-// clipboard text fits the text buffer or the edit box.
+// go for a client size and a screen's DPI, how small the window may be made,
+// and whether a clipboard text fits the text buffer or the edit box.
 #pragma once
 
 #include <cstddef>
@@ -8,18 +8,26 @@
 
 namespace cyr {
 
+struct ButtonSize {
+    int width;
+    int height;
+};
+
 // The three buttons stand in one row along the bottom edge, spaced evenly;
-// the edit box fills the client area above them.
+// the edit box fills the client area above them. Pixels of the window's DPI.
 struct MainLayout {
     int buttonX[3];  // Paste, Decode, Close
     int buttonY;
+    ButtonSize button;
     int editWidth;
     int editHeight;
 };
 
 // `clientWidth` and `clientHeight` are the 16-bit halves of the size message;
-// the button size is the Paste button's window size in pixels.
-MainLayout LayOutMainWindow(std::uint16_t clientWidth, std::uint16_t clientHeight, int buttonWidth, int buttonHeight);
+// `button` is the buttons' size at 96 DPI. Every size of the layout is its
+// 96-DPI size scaled to `dpi`: the buttons, and the margin under them and
+// above them, half a button's height at 96 DPI.
+MainLayout LayOutMainWindow(std::uint16_t clientWidth, std::uint16_t clientHeight, ButtonSize button, unsigned dpi);
 
 struct TrackSize {
     int width;
@@ -27,8 +35,8 @@ struct TrackSize {
 };
 
 // The smallest window that still shows the buttons: four button widths by six
-// button heights, plus the window borders.
-TrackSize MainMinTrackSize(int buttonWidth, int buttonHeight, int borderWidth, int borderHeight);
+// button heights at `dpi`, plus the window borders as the system gives them.
+TrackSize MainMinTrackSize(ButtonSize button, unsigned dpi, int borderWidth, int borderHeight);
 
 enum class ClipboardFit : std::uint8_t { Empty, Fits, TooLong };
 

@@ -1,6 +1,12 @@
 // The settings record: one 92-byte registry value holding the main window's
 // normal rectangle, the edit box font and whether the window was maximised.
 // Little-endian, no header, no version.
+//
+// Sizes are kept in pixels of 96 DPI, as the program wrote them when it left
+// the scaling to the system, so a record means the same on any screen: the
+// rectangle in screen coordinates scaled by the window's DPI (600 x 400 is
+// 900 x 600 on a screen of 150 %), the font's height as LOGFONT's at 96 DPI
+// (-13, 10 points, is 20 pixels at 150 %).
 #pragma once
 
 #include <cstddef>

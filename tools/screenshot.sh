@@ -3,14 +3,19 @@
 # and in a Wine session starts it, pastes a letter that arrived in KOI8-R but
 # is shown as Windows-1251, decodes it, and saves the window as
 # docs/screenshot-main.png (or OUT.png). With --locale the Windows is of that
-# display language (default ru_RU.UTF-8, a Russian one).
-#   tools/screenshot.sh [--locale LOCALE] [OUT.png]
+# display language (default ru_RU.UTF-8, a Russian one); with --dpi its screen
+# has that many dots per inch (default 96, 100 %; 144 is 150 %).
+#   tools/screenshot.sh [--locale LOCALE] [--dpi DPI] [OUT.png]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/windows/app"
 
 if [[ "${1:-}" == "--inside-session" ]]; then
-  letter=$2 out=$3
+  letter=$2 out=$3 dpi=$4
+  # Read by each program as it starts.
+  if [[ "$dpi" != 96 ]]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  fi
   # Through a file: the program started by the driver keeps its output open.
   wine "$bin/show_letter.exe" "$letter" >"$letter.geometry"
   geometry=$(tr -d '\r' <"$letter.geometry")
@@ -21,11 +26,16 @@ if [[ "${1:-}" == "--inside-session" ]]; then
   exit 0
 fi
 
-locale=ru_RU.UTF-8
-if [[ "${1:-}" == "--locale" ]]; then
-  locale=${2:?"$0: --locale needs a locale"}
+locale=ru_RU.UTF-8 dpi=96
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --locale) locale=${2:?"$0: --locale needs a locale"} ;;
+    --dpi) dpi=${2:?"$0: --dpi needs a number"} ;;
+    *) echo "usage: $0 [--locale LOCALE] [--dpi DPI] [OUT.png]" >&2; exit 2 ;;
+  esac
   shift 2
-fi
+done
+[[ "$dpi" =~ ^[0-9]+$ ]] || { echo "$0: --dpi needs a number" >&2; exit 2; }
 out="$(realpath -m "${1:-$root/docs/screenshot-main.png}")"
 cd "$root"
 tools/setup.sh all >/dev/null
@@ -43,5 +53,5 @@ sed 's/$/\r/' <<'LETTER' | iconv -f UTF-8 -t KOI8-R >"$work/letter.txt"
 С уважением,
 Андрей
 LETTER
-tools/wine-session.sh --locale "$locale" "$0" --inside-session "$work/letter.txt" "$out"
+tools/wine-session.sh --locale "$locale" "$0" --inside-session "$work/letter.txt" "$out" "$dpi"
 echo "saved $out"

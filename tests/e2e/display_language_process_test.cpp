@@ -425,8 +425,9 @@ TEST_F(ProgramUnderAnyLanguage, PastedTextsComeBackAsTheCommandLineRepairsThem) 
 }
 
 // The program's manifest, read back from the executable: the system's current
-// common controls, and the Windows versions from 7 to 11.
-TEST(ProgramResources, ManifestAsksForCommonControls6AndNamesWindows7To11) {
+// common controls, the Windows versions from 7 to 11, and awareness of each
+// monitor's DPI.
+TEST(ProgramResources, ManifestAsksForCommonControls6NamesWindows7To11AndIsAwareOfEachMonitorsDpi) {
     const HMODULE program = LoadLibraryExA(program_process::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(program);
     const HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
@@ -441,6 +442,8 @@ TEST(ProgramResources, ManifestAsksForCommonControls6AndNamesWindows7To11) {
         "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
         "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // Windows 8.1
         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+        R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>)",
+        R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>)",
     };
     for (const char* part : wanted) EXPECT_NE(manifest.find(part), std::string::npos) << part;
 }

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(MainLayout, WorkedExample) {
-    const cyr::MainLayout layout = cyr::LayOutMainWindow(600, 400, 90, 23);
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(600, 400, {90, 23}, 96);
     EXPECT_EQ(layout.buttonY, 366);
     EXPECT_EQ(layout.buttonX[0], 82);
     EXPECT_EQ(layout.buttonX[1], 254);
@@ -19,28 +19,62 @@ TEST(MainLayout, WorkedExample) {
 
 TEST(MainLayout, NarrowWindowGivesNegativeGapRoundedTowardZero) {
     // 3 * 90 = 270 > 265: the gap is -5 / 4, which is -1, not -2.
-    const cyr::MainLayout layout = cyr::LayOutMainWindow(265, 100, 90, 23);
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(265, 100, {90, 23}, 96);
     EXPECT_EQ(layout.buttonX[0], -1);
     EXPECT_EQ(layout.buttonX[1], 88);
     EXPECT_EQ(layout.buttonX[2], 177);
 }
 
 TEST(MainLayout, OddButtonHeightDropsTheHalf) {
-    const cyr::MainLayout layout = cyr::LayOutMainWindow(400, 300, 100, 25);
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(400, 300, {100, 25}, 96);
     EXPECT_EQ(layout.buttonY, 300 - 25 - 12);
     EXPECT_EQ(layout.editHeight, 300 - 25 - 24);
 }
 
 TEST(MainLayout, SizesAreUnsignedSixteenBit) {
-    const cyr::MainLayout layout = cyr::LayOutMainWindow(65535, 65535, 90, 23);
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(65535, 65535, {90, 23}, 96);
     EXPECT_EQ(layout.editWidth, 65535);
     EXPECT_EQ(layout.buttonY, 65535 - 23 - 11);
 }
 
 TEST(MainMinTrackSize, WorkedExample) {
-    const cyr::TrackSize size = cyr::MainMinTrackSize(90, 23, 1, 1);
+    const cyr::TrackSize size = cyr::MainMinTrackSize({90, 23}, 96, 1, 1);
     EXPECT_EQ(size.width, 362);
     EXPECT_EQ(size.height, 140);
+}
+
+// A window at 144 DPI (150 %) with a client area 1.5 times as large: every
+// position and size is 1.5 times that of the window at 96 DPI.
+TEST(MainLayout, At144DpiEverySizeIsOneAndAHalfTimes) {
+    const cyr::MainLayout at96 = cyr::LayOutMainWindow(600, 400, {90, 24}, 96);
+    const cyr::MainLayout at144 = cyr::LayOutMainWindow(900, 600, {90, 24}, 144);
+    EXPECT_EQ(at96.button.width, 90);
+    EXPECT_EQ(at96.button.height, 24);
+    EXPECT_EQ(at144.button.width, 135);
+    EXPECT_EQ(at144.button.height, 36);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(at144.buttonX[i] * 2, at96.buttonX[i] * 3) << i;
+    EXPECT_EQ(at144.buttonY * 2, at96.buttonY * 3);
+    EXPECT_EQ(at144.editWidth * 2, at96.editWidth * 3);
+    EXPECT_EQ(at144.editHeight * 2, at96.editHeight * 3);
+    const cyr::TrackSize min96 = cyr::MainMinTrackSize({90, 24}, 96, 0, 0);
+    const cyr::TrackSize min144 = cyr::MainMinTrackSize({90, 24}, 144, 0, 0);
+    EXPECT_EQ(min144.width * 2, min96.width * 3);
+    EXPECT_EQ(min144.height * 2, min96.height * 3);
+}
+
+// The margins are the 96-DPI half height scaled, not half the scaled height:
+// 25 pixels at 96 DPI are 37.5, so 38, at 144, and the margin 12 is 18.
+TEST(MainLayout, MarginsScaleFromTheirSizeAt96Dpi) {
+    const cyr::MainLayout layout = cyr::LayOutMainWindow(900, 600, {100, 25}, 144);
+    EXPECT_EQ(layout.button.height, 38);
+    EXPECT_EQ(layout.buttonY, 600 - 38 - 18);
+    EXPECT_EQ(layout.editHeight, 600 - 38 - 36);
+}
+
+TEST(MainMinTrackSize, BordersAreTakenAsTheSystemGivesThem) {
+    const cyr::TrackSize size = cyr::MainMinTrackSize({90, 24}, 144, 1, 1);
+    EXPECT_EQ(size.width, 4 * 135 + 2);
+    EXPECT_EQ(size.height, 6 * 36 + 2);
 }
 
 struct ClipboardCase {
