@@ -15,6 +15,7 @@
 #include "repair.h"
 #include "repair_trace.h"
 #include "recode.h"
+#include "output_encoding.h"
 #include "text_plan.h"
 #include "utf8_check.h"
 
@@ -143,67 +144,37 @@ void ExplainParts(Source& in, const CharsetChoice& choice, const Plan& plan, Met
     in.Restart();
 }
 
-// A repair in UTF-8 as Windows-1251 bytes, in place; a character that code
-// page lacks (none of Russian's) becomes a question mark, counted in
-// `lacking`, a byte that is not UTF-8 stays as it is.
-std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length, std::size_t& lacking) {
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < length;) {
-        char32_t codePoint = 0;
-        const int size = DecodeUtf8(text + i, length - i, codePoint);
-        if (size == 0) {
-            text[written++] = text[i++];
-            continue;
-        }
-        const int byte = Cp1251Byte(codePoint);
-        lacking += byte < 0;
-        text[written++] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
-        i += static_cast<std::size_t>(size);
-    }
-    return written;
-}
-
 // A byte reading's repair of Windows-1251 bytes through its table, with the
 // escapes of high-bit bytes undone first where the outcome says so (a
 // scheme's so is the Decode command's own kind, as the engine gives it to the
 // Windows program's buffer); returns how many characters were written as '?'.
-std::size_t RecodeBytes(Source& in, int reading, bool undoEscapes, Output& output) {
-    const Cp1251Repair repair = Cp1251RepairOf(reading);
+std::size_t RecodeBytes(Source& in, const ByteOutput& table, bool undoEscapes, Output& output) {
     std::size_t lacking = 0;
     EscapeState escapes{};
     const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
+    const std::unique_ptr<unsigned char[]> out(new unsigned char[(READ_PIECE + 2) * BYTE_OUTPUT_MAX]);
     const unsigned char* data = nullptr;
-    auto put = [&](std::size_t length) {
-        lacking += CountLacking(repair, work.get(), length);
-        ApplyMap(repair.bytes, work.get(), work.get(), length);
-        output.Put(work.get(), length);
+    auto put = [&](const unsigned char* bytes, std::size_t length) {
+        output.Put(out.get(), WriteThrough(table, bytes, length, out.get(), lacking));
     };
     while (const std::size_t got = in.Read(data)) {
-        if (undoEscapes) {
-            put(UndoEscapes(escapes, data, got, work.get()));
-        } else {
-            std::memcpy(work.get(), data, got);
-            put(got);
-        }
+        if (undoEscapes) put(work.get(), UndoEscapes(escapes, data, got, work.get()));
+        else put(data, got);
     }
-    put(FlushEscapes(escapes, work.get()));
+    put(work.get(), FlushEscapes(escapes, work.get()));
     output.Flush();
     return lacking;
 }
 
 // The text repaired piece by piece by a RepairStream or a PlanRepair, and
-// written in Windows-1251 where `asCp1251`; how many characters that code
-// page lacks and has as '?'.
+// written in `to`; how many characters that encoding lacks and has as '?'.
 template <typename Repairer>
-std::size_t RecodeText(Source& in, const CharsetChoice& choice, bool asCp1251, Repairer& repairer, Output& output) {
+std::size_t RecodeText(Source& in, const CharsetChoice& choice, CodePage to, Repairer& repairer, Output& output) {
     constexpr std::size_t PIECE = 1 << 16;
     TextReader text(in, choice);
     const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
     std::size_t lacking = 0;
-    auto put = [&](std::size_t length) {
-        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length, lacking);
-        output.Put(repaired.get(), length);
-    };
+    auto put = [&](std::size_t length) { output.Put(repaired.get(), EncodeUtf8(to, repaired.get(), length, lacking)); };
     const unsigned char* data = nullptr;
     while (const std::size_t got = text.Read(data))
         for (std::size_t at = 0; at < got; at += PIECE) put(repairer.Feed(data + at, std::min(PIECE, got - at), repaired.get()));
@@ -213,43 +184,62 @@ std::size_t RecodeText(Source& in, const CharsetChoice& choice, bool asCp1251, R
     return lacking;
 }
 
-// Recodes the whole input, from its start, piece by piece; returns how many
-// characters the Windows-1251 output lacks and has as '?'.
-std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
+// Whether the input is already in the output encoding, so that a text that
+// needs nothing is its own bytes.
+bool InOutputEncoding(const CharsetChoice& choice, CodePage to) {
+    return choice.charset == Charset::Utf8 ? to == CodePage::Utf8 && !choice.checked : to == CodePage::Cp1251;
+}
+
+// Recodes the whole input, from its start, piece by piece, into `to`;
+// returns how many characters that encoding lacks and has as '?'.
+std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, CodePage to, Output& output) {
     in.Restart();
     in.LastReading();
     if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && IsByteReading(outcome.reading) &&
         (outcome.transfer == 0 || outcome.transfer == TRANSFER_HIGH_ESCAPES))
-        return RecodeBytes(in, outcome.reading, outcome.transfer != 0, output);
+        return RecodeBytes(in, ByteOutputOf(outcome.reading, to), outcome.transfer != 0, output);
     // Text kept as it is, its bytes copied.
-    if (choice.charset == Charset::Utf8 && !choice.checked && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
+    if (InOutputEncoding(choice, to) && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
         const unsigned char* data = nullptr;
         while (const std::size_t got = in.Read(data)) output.Put(data, got);
         output.Flush();
         return 0;
     }
-    // Input that the charset rule read as Windows-1251 only for want of valid
-    // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
-    // (a UTF-8 letter with one stray byte, shown as Windows-1251).
-    const bool asCp1251 = choice.charset == Charset::Cp1251 &&
-                          !(choice.fellBack && READINGS[outcome.reading].encoding == CodePage::Utf8);
     RepairStream stream(outcome);
-    return RecodeText(in, choice, asCp1251, stream, output);
+    return RecodeText(in, choice, to, stream, output);
 }
 
 void PrintLacking(std::size_t lacking, const Options& options, const char* name) {
     if (lacking == 0 || options.quiet) return;
-    std::fprintf(stderr, "cyrdecode: %s%s%zu character%s that Windows-1251 lacks written as '?'\n", name ? name : "",
-                 name ? ": " : "", lacking, lacking == 1 ? "" : "s");
+    std::fprintf(stderr, "cyrdecode: %s%s%zu character%s that %s lacks written as '?'\n", name ? name : "",
+                 name ? ": " : "", lacking, lacking == 1 ? "" : "s", CodePageName(options.to));
 }
 
-// The input as it is, for a text that is kept or refused: a pipe loses nothing.
+// The input as it is, for a text that is refused or that needs nothing and is
+// already in the output encoding: a pipe loses nothing.
 void CopyUnchanged(Source& in, Output& output) {
     in.Restart();
     in.LastReading();
     const unsigned char* data = nullptr;
     while (const std::size_t got = in.Read(data)) output.Put(data, got);
     output.Flush();
+}
+
+// A refused text is written as it came: no reading is known that could turn
+// it into another encoding without losing what might still repair it. In
+// place, its file is left untouched.
+void WriteRefused(Source& in, Destination& destination) {
+    if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+}
+
+// A text that needs nothing is written as it reads, in the output encoding
+// (its own bytes when it is already in it); in place, its file is left untouched.
+void WriteKept(Source& in, const CharsetChoice& choice, const Options& options, Destination& destination,
+               const char* name) {
+    Output* unchanged = destination.Unchanged();
+    if (!unchanged) return;
+    const RepairOutcome kept{Refusal::None, READING_UNCHANGED, 0, true};
+    PrintLacking(Recode(in, choice, kept, options.to, *unchanged), options, name);
 }
 
 // Why a text was refused, in one line.
@@ -306,7 +296,7 @@ std::string ReadableText(const std::vector<ReadableMessage>& messages) {
 
 // A mail message or mailbox is repaired whole, part by part, and written as
 // a message: its bytes as they are but where a part's text was repaired.
-bool RepairedAsMail(Source& in, const Options& options, Destination& destination) {
+bool RepairedAsMail(Source& in, const Options& options, Destination& destination, const char* name) {
     const unsigned char* data = nullptr;
     std::size_t got = in.Read(data);
     std::string mail(reinterpret_cast<const char*>(data), got);
@@ -315,13 +305,19 @@ bool RepairedAsMail(Source& in, const Options& options, Destination& destination
         return false;
     }
     while ((got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
-    const std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
-                                              : RepairMessage(mail, options.method);
+    // A message keeps its own charset labels, so it is UTF-8 where repaired
+    // whatever --to says; its readable text is written in the output encoding.
+    std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
+                                        : RepairMessage(mail, options.method);
+    std::size_t lacking = 0;
+    if (options.text)
+        repaired.resize(EncodeUtf8(options.to, reinterpret_cast<unsigned char*>(repaired.data()), repaired.size(), lacking));
     // A message that needs nothing is kept: written out as it is, its file left untouched.
     Output* output = repaired == mail && !options.text ? destination.Unchanged() : &destination.Open();
     if (!output) return true;
     output->Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
     output->Flush();
+    PrintLacking(lacking, options, name);
     return true;
 }
 
@@ -353,27 +349,28 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
             std::fwrite(line.data(), 1, line.size(), stderr);
         }
     if (!repaired) {
-        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+        if (refused) WriteRefused(in, destination);
+        else WriteKept(in, choice, options, destination, name);
         return refused ? Status::Refused : Status::Decoded;
     }
     PlanRepair repair(plan);
     in.LastReading();
-    PrintLacking(RecodeText(in, choice, choice.charset == Charset::Cp1251, repair, destination.Open()), options, name);
+    PrintLacking(RecodeText(in, choice, options.to, repair, destination.Open()), options, name);
     return Status::Decoded;
 }
 
 }  // namespace
 
 Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
-    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination)) return Status::Decoded;
+    const char* name = label ? in.name.c_str() : nullptr;
+    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination, name)) return Status::Decoded;
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
     if (!options.charset) {
         choice = ChooseCharset(in);
         in.Restart();
     }
-    const char* name = label ? in.name.c_str() : nullptr;
     if (options.reading >= 0) {
-        PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open()),
+        PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, options.to, destination.Open()),
                      options, name);
         if (options.explain) ExplainGivenReading(stderr, options.reading);
         return Status::Decoded;
@@ -389,14 +386,14 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
         const std::string reason = RefusalReason(outcome.refusal, choice, options);
         PrintRefusal(outcome.refusal, reason, in.name, options.explain);
         if (options.detect) PutLine(destination, head + "refused: " + reason + "\n");
-        else if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+        else WriteRefused(in, destination);
     } else if (options.detect) {
         const Reading& reading = READINGS[outcome.reading];
         PutLine(destination, head + (outcome.kept ? std::string("kept") : std::string(reading.name) + "\t" + reading.description) + "\n");
     } else if (outcome.kept) {
-        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+        WriteKept(in, choice, options, destination, name);
     } else {
-        PrintLacking(Recode(in, choice, outcome, destination.Open()), options, name);
+        PrintLacking(Recode(in, choice, outcome, options.to, destination.Open()), options, name);
     }
     if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
     return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;
