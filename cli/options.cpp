@@ -117,8 +117,9 @@ constexpr OptionSpec OPTION_ROWS[] = {
     {0, "list-readings", Value::None, nullptr, ApplyListReadings, nullptr,
      "print every reading, one a line: the name --scheme takes, a tab and what the reading repairs, and exit"},
     {'q', "quiet", Value::None, nullptr, ApplyQuiet, nullptr,
-     "say nothing of the characters that the output encoding lacks; without it, one line on standard error "
-     "says how many were written as '?'"},
+     "say nothing of the characters that the output encoding lacks, nor of the ill-formed units after a "
+     "byte-order mark; without it, one line on standard error says how many were written as '?', and one how "
+     "many were read as U+FFFD"},
     {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
     {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };

@@ -16,8 +16,8 @@
 #include "repair_trace.h"
 #include "recode.h"
 #include "output_encoding.h"
+#include "input_form.h"
 #include "text_plan.h"
-#include "utf8_check.h"
 
 namespace cyr::cli {
 
@@ -30,19 +30,16 @@ struct CharsetChoice {
 };
 
 // The default charset rule: UTF-8 when the whole input is valid UTF-8 (pure
-// ASCII included), else Windows-1251 bytes, so that no stray byte, wherever it
-// sits, makes the outcome differ. A text of UTF-8 characters whose last one is
-// cut off (a message clipped at a size limit) is still UTF-8, and the cut
-// bytes come out as they went in; after nothing but ASCII the same bytes are
-// a Windows-1251 letter as likely.
+// ASCII included) or opens with a byte-order mark, else Windows-1251 bytes,
+// so that no stray byte, wherever it sits, makes the outcome differ.
 CharsetChoice ChooseCharset(Source& in) {
     Utf8Check check;
     const unsigned char* data = nullptr;
     while (const std::size_t got = in.Read(data)) {
-        if (in.Wide()) return {Charset::Utf8};
-        if (!check.Feed(data, got)) return {Charset::Cp1251, true};
+        if (in.Marked()) return {Charset::Utf8};
+        if (!check.Feed(data, got).valid) return {Charset::Cp1251, true};
     }
-    if (check.pending > 0 && !check.multibyte) return {Charset::Cp1251, true};
+    if (!check.StillUtf8AtEnd()) return {Charset::Cp1251, true};
     return {Charset::Utf8};
 }
 
@@ -61,24 +58,24 @@ struct TextReader {
             return length;
         }
         if (!choice_.checked) return got;
-        const std::uint64_t start = check_.fed;
-        if (!check_.Feed(data, got)) {
-            invalid_ = true;
-            return static_cast<std::size_t>(check_.invalidAt > start ? check_.invalidAt - start : 0);
-        }
-        if (got == 0 && check_.pending > 0) invalid_ = true;
+        verdict_ = got == 0 ? check_.End() : check_.Feed(data, got);
+        invalid_ = !verdict_.valid;
+        if (invalid_) return static_cast<std::size_t>(verdict_.offset > fed_ ? verdict_.offset - fed_ : 0);
+        fed_ += got;
         return got;
     }
 
     // After the last Read: whether the input ended in ill-formed UTF-8.
     void FailIfInvalid() const {
-        if (invalid_) throw InputFailure{in_.name + ": invalid UTF-8 at byte offset " + std::to_string(check_.invalidAt)};
+        if (invalid_) throw InputFailure{in_.name + ": invalid UTF-8 at byte offset " + std::to_string(verdict_.offset)};
     }
 
 private:
     Source& in_;
     const CharsetChoice& choice_;
     Utf8Check check_;
+    Utf8Verdict verdict_{true, 0};
+    std::uint64_t fed_ = 0;  // bytes checked before the current piece
     bool invalid_ = false;
     std::unique_ptr<unsigned char[]> converted_{new unsigned char[READ_PIECE * UTF8_PER_CP1251]};
 };
@@ -359,9 +356,7 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
     return Status::Decoded;
 }
 
-}  // namespace
-
-Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
+Status RepairOne(Source& in, const Options& options, Destination& destination, const char* label) {
     const char* name = label ? in.name.c_str() : nullptr;
     if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination, name)) return Status::Decoded;
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
@@ -397,6 +392,17 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
     }
     if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
     return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;
+}
+
+}  // namespace
+
+Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
+    const Status status = RepairOne(in, options, destination, label);
+    // What the byte-order mark promised and the bytes did not keep, as a browser reads it.
+    if (const std::uint64_t replaced = in.Replaced(); replaced > 0 && !options.quiet)
+        std::fprintf(stderr, "cyrdecode: %s: %llu ill-formed unit%s after the byte-order mark read as U+FFFD\n",
+                     in.name.c_str(), static_cast<unsigned long long>(replaced), replaced == 1 ? "" : "s");
+    return status;
 }
 
 }  // namespace cyr::cli

@@ -8,11 +8,12 @@
 
 namespace cyr::cli {
 
-Source::Source(int fd, std::string name, bool wide) : Source(fd, std::move(name), wide, IdentifyFile(fd)) {}
+Source::Source(int fd, std::string name, bool lookForMark)
+    : Source(fd, std::move(name), lookForMark, IdentifyFile(fd)) {}
 
-Source::Source(int fd, std::string name, bool wide, const FileIdentity& file)
+Source::Source(int fd, std::string name, bool lookForMark, const FileIdentity& file)
     : name(std::move(name)), fd_(fd), knownSize_(file.regular ? file.size : 0), seekable_(file.regular && Rewind(fd)),
-      lookForMark_(wide) {}
+      lookForMark_(lookForMark) {}
 
 void Source::Failed(const std::string& what) const { throw InputFailure{name + ": " + what}; }
 
@@ -50,7 +51,8 @@ std::size_t Source::StartReading() {
     }
     std::size_t mark = 0;
     form_ = FormOfMark(raw_.get(), got, mark);
-    converter_ = WideToUtf8(form_);
+    converter_ = MarkedToUtf8(form_);
+    convertedAll_ = false;
     std::memmove(raw_.get(), raw_.get() + mark, got - mark);
     return got - mark;
 }
@@ -58,24 +60,14 @@ std::size_t Source::StartReading() {
 std::size_t Source::Read(const unsigned char*& data) {
     std::size_t got = started_ ? ReadRaw(raw_.get(), READ_PIECE) : StartReading();
     data = raw_.get();
-    if (form_ == WideForm::None) return got;
-    bool valid = true;
-    // A piece of wide input may give no UTF-8 byte (half a unit); the input goes on.
-    for (;;) {
-        if (got == 0) {
-            if (!converter_.Finish()) break;
-            return 0;
-        }
-        const std::size_t written = converter_.Convert(raw_.get(), got, converted_.get(), valid);
-        if (!valid) break;
-        data = converted_.get();
-        if (written > 0) return written;
-        got = ReadRaw(raw_.get(), READ_PIECE);
-    }
-    const std::size_t mark = form_ == WideForm::Utf32Le || form_ == WideForm::Utf32Be ? 4 : 2;
-    const bool wide32 = mark == 4;
-    Failed(std::string("invalid ") + (wide32 ? "UTF-32" : "UTF-16") + " at byte offset " +
-           std::to_string(converter_.invalidAt + mark));
+    if (!HasMark(form_)) return got;
+    data = converted_.get();
+    // A piece may give no UTF-8 byte (half a unit); the input goes on.
+    for (; got > 0; got = ReadRaw(raw_.get(), READ_PIECE))
+        if (const std::size_t written = converter_.Convert(raw_.get(), got, converted_.get())) return written;
+    if (convertedAll_) return 0;
+    convertedAll_ = true;
+    return converter_.Finish(converted_.get());
 }
 
 }  // namespace cyr::cli

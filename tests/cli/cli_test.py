@@ -6,6 +6,7 @@ Usage: cli_test.py PATH-TO-CYRDECODE
 Expected outputs come from Python's codecs, not from the program's tables.
 """
 import base64
+import codecs
 import email.charset
 import email.header
 import os
@@ -241,6 +242,8 @@ MANY_FILES_CASES = [
     ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
 ]
 
+ONE_REPLACED = b"cyrdecode: standard input: 1 ill-formed unit after the byte-order mark read as U+FFFD\n"
+
 # The default charset rule decides on the whole input, wherever a stray byte sits.
 WINDOWS_1251_HINT = b" (the input is not valid UTF-8 and was read as Windows-1251 bytes)\n"
 UTF8_LINES = (as_utf8(KOI8) + b"\n") * 20_000  # about 3 MiB of valid UTF-8
@@ -288,10 +291,24 @@ CHARSET_CASES = [
     ("UTF-32BE with its mark, from a file", ["{utf32be}"], b"", 0, SENTENCE.encode() + "😀".encode(), b""),
     ("UTF-16 surrogate pair", [], "\ufeff😀 ".encode("utf-16-le") + as_utf8(KOI8).decode().encode("utf-16-le"), 0,
      "😀 ".encode() + SENTENCE.encode(), b""),
-    ("UTF-16 with a lone surrogate", [], b"\xff\xfe" + "ab".encode("utf-16-le") + b"\x00\xd8" + "c".encode("utf-16-le"),
-     2, b"", b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
-    ("UTF-16 of an odd length", [], b"\xfe\xff" + "ab".encode("utf-16-be") + b"\x00", 2, b"",
-     b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
+] + [
+    # An ill-formed unit after a mark is U+FFFD, as Python's codecs read it
+    # with errors="replace"; the right letter around it is kept.
+    (f"{name}: U+FFFD, said in one line", args, data, 0,
+     data.decode(codec, errors="replace").encode(), ONE_REPLACED if args == [] else b"")
+    for name, codec, args, data in (
+        ("UTF-16 with a lone high surrogate", "utf-16", [],
+         b"\xff\xfe" + "ab".encode("utf-16-le") + b"\x00\xd8" + " ".encode("utf-16-le") + SENTENCE.encode("utf-16-le")),
+        ("UTF-16 with a lone low surrogate", "utf-16", [], b"\xfe\xff" + SENTENCE.encode("utf-16-be") + b"\xdc\x00"),
+        ("UTF-16 of an odd length", "utf-16", [], b"\xfe\xff" + SENTENCE.encode("utf-16-be") + b"\x00"),
+        ("UTF-16 of an odd length, quietly", "utf-16", ["-q"], b"\xfe\xff" + SENTENCE.encode("utf-16-be") + b"\x00"),
+        ("UTF-32 beyond U+10FFFF", "utf-32", [],
+         b"\xff\xfe\x00\x00" + b"\x00\x00\x11\x00" + SENTENCE.encode("utf-32-le")),
+        ("UTF-8 with its mark and a damaged letter", "utf-8-sig", [],
+         codecs.BOM_UTF8 + SENTENCE.encode() + " мир".encode()[:4] + b" ok"),
+    )
+] + [
+    ("UTF-8 with its mark: the text after it", [], codecs.BOM_UTF8 + as_utf8(KOI8), 0, SENTENCE.encode(), b""),
     ("UTF-16 read byte for byte under --charset=cp1251", ["-c", "cp1251", "-d"],
      b"\xff\xfe" + SENTENCE.encode("cp1251"), 0, b"kept\n", b""),
 ]
