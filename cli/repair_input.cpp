@@ -67,7 +67,7 @@ struct TextReader {
 
     // After the last Read: whether the input ended in ill-formed UTF-8.
     void FailIfInvalid() const {
-        if (invalid_) throw InputFailure{in_.name + ": invalid UTF-8 at byte offset " + std::to_string(verdict_.offset)};
+        if (invalid_) throw Status{Code::InvalidUtf8, verdict_.offset};
     }
 
 private:
@@ -335,7 +335,7 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
     if (options.explain) ExplainParts(in, choice, plan, options.method);
     if (options.detect) {
         PutLine(destination, head + "parts: " + parts + "\n");
-        return repaired || !refused ? Status::Decoded : Status::Refused;
+        return repaired || !refused ? Status{Code::Decoded} : Status{Code::Refused};
     }
     for (const PlanPart& p : plan)
         if (p.outcome.refusal != Refusal::None) {
@@ -348,17 +348,17 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
     if (!repaired) {
         if (refused) WriteRefused(in, destination);
         else WriteKept(in, choice, options, destination, name);
-        return refused ? Status::Refused : Status::Decoded;
+        return refused ? Status{Code::Refused} : Status{Code::Decoded};
     }
     PlanRepair repair(plan);
     in.LastReading();
     PrintLacking(RecodeText(in, choice, options.to, repair, destination.Open()), options, name);
-    return Status::Decoded;
+    return Status{Code::Decoded};
 }
 
 Status RepairOne(Source& in, const Options& options, Destination& destination, const char* label) {
     const char* name = label ? in.name.c_str() : nullptr;
-    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination, name)) return Status::Decoded;
+    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination, name)) return Status{Code::Decoded};
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
     if (!options.charset) {
         choice = ChooseCharset(in);
@@ -368,7 +368,7 @@ Status RepairOne(Source& in, const Options& options, Destination& destination, c
         PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, options.to, destination.Open()),
                      options, name);
         if (options.explain) ExplainGivenReading(stderr, options.reading);
-        return Status::Decoded;
+        return Status{Code::Decoded};
     }
     const std::string head = label ? std::string(label) + "\t" : std::string();
     const Plan plan = PlanOn(in, choice, options.method);
@@ -391,7 +391,7 @@ Status RepairOne(Source& in, const Options& options, Destination& destination, c
         PrintLacking(Recode(in, choice, outcome, options.to, destination.Open()), options, name);
     }
     if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
-    return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;
+    return outcome.refusal == Refusal::None ? Status{Code::Decoded} : Status{Code::Refused};
 }
 
 }  // namespace

@@ -15,25 +15,25 @@ Source::Source(int fd, std::string name, bool lookForMark, const FileIdentity& f
     : name(std::move(name)), fd_(fd), knownSize_(file.regular ? file.size : 0), seekable_(file.regular && Rewind(fd)),
       lookForMark_(lookForMark) {}
 
-void Source::Failed(const std::string& what) const { throw InputFailure{name + ": " + what}; }
+void Source::Failed(Code code) { throw Status{code, 0, errno}; }
 
 std::size_t Source::ReadRaw(unsigned char* buffer, std::size_t size) {
     long long got = 0;
     if (!seekable_ && position_ < held_.Size()) {
-        if ((got = held_.ReadAt(position_, buffer, size)) < 0) Failed(std::string("scratch file: ") + std::strerror(errno));
+        if ((got = held_.ReadAt(position_, buffer, size)) < 0) Failed(Code::ScratchFailed);
     } else if (!ended_) {
-        if ((got = ReadSome(fd_, buffer, size)) < 0) Failed(std::strerror(errno));
+        if ((got = ReadSome(fd_, buffer, size)) < 0) Failed(Code::Failed);
         // A terminal gives more after its end; the input ends at the first.
         ended_ = got == 0 && !seekable_;
         if (!seekable_ && !lastReading_ && got > 0 && !held_.Append(buffer, static_cast<std::size_t>(got)))
-            Failed(std::string("scratch file: ") + std::strerror(errno));
+            Failed(Code::ScratchFailed);
     }
     position_ += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
 }
 
 void Source::Restart() {
-    if (seekable_ && !Rewind(fd_)) Failed(std::strerror(errno));
+    if (seekable_ && !Rewind(fd_)) Failed(Code::Failed);
     position_ = 0;
     started_ = false;
 }

@@ -12,13 +12,9 @@
 #include "held_input.h"
 #include "input_form.h"
 #include "platform.h"
+#include "status.h"
 
 namespace cyr::cli {
-
-// What ends the work on one input: a message naming it and the fault.
-struct InputFailure {
-    std::string message;
-};
 
 inline constexpr std::size_t READ_PIECE = 1 << 18;
 
@@ -27,7 +23,7 @@ struct Source {
     // byte-order mark is looked for.
     Source(int fd, std::string name, bool lookForMark);
 
-    // The next piece of the input, or 0 at its end; throws InputFailure.
+    // The next piece of the input, or 0 at its end; a fault to read it throws its Status.
     std::size_t Read(const unsigned char*& data);
     // The next Read starts again at the start of the input.
     void Restart();
@@ -45,7 +41,7 @@ private:
     Source(int fd, std::string name, bool lookForMark, const FileIdentity& file);
     std::size_t ReadRaw(unsigned char* buffer, std::size_t size);
     std::size_t StartReading();
-    [[noreturn]] void Failed(const std::string& what) const;
+    [[noreturn]] static void Failed(Code code);
 
     int fd_;
     std::uint64_t knownSize_;
