@@ -1,8 +1,6 @@
 #include "files.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,57 +8,91 @@
 
 namespace cyr::cli {
 
-namespace {
-
-void Report(const std::string& message) { std::fprintf(stderr, "cyrdecode: %s\n", message.c_str()); }
-
 struct StandardOutput final : Destination {
-    Output output{1, true};
+    Output output{1, Code::OutputFailed};
     Output& Open() override { return output; }
     Output* Unchanged() override { return &output; }
 };
 
+namespace {
+
 // The repair goes to a temporary file beside the original, created when the
 // input is decided; it takes the original's name only when it is whole.
 struct Replacing final : Destination {
-    explicit Replacing(const char* name) : name(name) {}
     Output& Open() override {
-        const std::string failure = OpenReplacement(replacement);
-        if (!failure.empty()) throw InputFailure{std::string(name) + ": " + failure};
-        output = std::make_unique<Output>(replacement.fd, false);
+        if (const Status opened = OpenReplacement(replacement); opened.code != Code::Decoded) throw Kept(opened);
+        output = std::make_unique<Output>(replacement.fd, Code::Failed);
         return *output;
     }
     Output* Unchanged() override { return nullptr; }
 
-    const char* name;
+    static Status Kept(Status status) {
+        status.fileKept = true;
+        return status;
+    }
+
     Replacement replacement;
     std::unique_ptr<Output> output;
 };
 
 bool IsStandardInput(const char* name) { return std::strcmp(name, "-") == 0; }
 
-Status RepairToOutput(const char* name, const Options& options, StandardOutput& out, const char* label) {
-    const bool standardInput = IsStandardInput(name);
-    const std::string shown = standardInput ? "standard input" : name;
-    const int fd = standardInput ? 0 : OpenForReading(name);
-    if (fd < 0) {
-        Report(shown + ": " + std::strerror(errno));
-        return Status::Failed;
+bool IsFailure(const Status& status) { return ExitStatus(status) == 2; }
+
+}  // namespace
+
+std::string ShownName(const char* name) { return IsStandardInput(name) ? "standard input" : name; }
+
+Run::Run(const Options& options) : options_(options), out_(std::make_unique<StandardOutput>()) {}
+Run::~Run() = default;
+
+Status Run::Check() const {
+    // `-i .bak FILE` names ".bak" as a FILE: said where no such file exists and the name reads as a suffix.
+    const char* name = options_.afterBareInPlace;
+    if (name && (name[0] == '.' || name[0] == '~') && !std::strchr(name, '/')) {
+        const int fd = OpenForReading(name);
+        if (fd >= 0) CloseFile(fd);
+        else if (errno == ENOENT) return {Code::SuffixApart};
     }
-    Status status = Status::Failed;
+    // Checked before any FILE is opened, since a FILE would take its place.
+    if (!options_.inPlace && !IdentifyFile(1).valid) return {Code::OutputFailed, 0, errno};
+    return {};
+}
+
+Status Run::RepairFile(const char* name, const char* label) {
+    return options_.inPlace ? InPlace(name) : ToOutput(name, label);
+}
+
+Status Run::Finish() {
+    try {
+        out_->output.Flush();
+    } catch (const Status& failure) {
+        return failure;
+    }
+    return {};
+}
+
+Status Run::ToOutput(const char* name, const char* label) {
+    const bool standardInput = IsStandardInput(name);
+    const int fd = standardInput ? 0 : OpenForReading(name);
+    if (fd < 0) return {Code::Failed, 0, errno};
+    Status status;
     const FileIdentity input = IdentifyFile(fd);
     if (!input.valid) {
-        Report(shown + ": " + std::strerror(errno));
+        status = {Code::Failed, 0, errno};
     } else if (SameRegularFile(input, IdentifyFile(1))) {
         // Reading its own output back would grow it until the disk is full.
-        Report(shown + ": input file is output file");
+        status = {Code::SameFile};
     } else {
         try {
-            Source source(fd, shown, options.charset != Charset::Cp1251);
-            status = Repair(source, options, out, label);
-        } catch (const InputFailure& failure) {
-            out.output.Flush();
-            Report(failure.message);
+            Source source(fd, ShownName(name), options_.charset != Charset::Cp1251);
+            status = Repair(source, options_, *out_, label);
+            // What was written goes out before what standard error says of it.
+            if (IsFailure(status)) out_->output.Flush();
+        } catch (const Status& failure) {
+            status = failure;
+            // What was written before the fault goes out before its line.
+            if (const Status flushed = Finish(); failure.code != Code::OutputFailed && IsFailure(flushed)) status = flushed;
         }
     }
     if (!standardInput) CloseFile(fd);
@@ -68,74 +100,27 @@ Status RepairToOutput(const char* name, const Options& options, StandardOutput& 
 }
 
 // Every failure leaves the original as it was, and says so.
-Status RepairInPlace(const char* name, const Options& options) {
-    Replacing destination(name);
-    std::string failure = PrepareReplacement(name, destination.replacement);
-    const int fd = failure.empty() ? OpenForReading(destination.replacement.target.c_str()) : -1;
-    if (failure.empty() && fd < 0) failure = std::strerror(errno);
-    if (!failure.empty()) {
-        Report(std::string(name) + ": " + failure);
-        return Status::Failed;
-    }
-    Status status = Status::Failed;
+Status Run::InPlace(const char* name) {
+    Replacing destination;
+    const Status prepared = PrepareReplacement(name, destination.replacement);
+    if (prepared.code != Code::Decoded) return prepared;
+    const int fd = OpenForReading(destination.replacement.target.c_str());
+    if (fd < 0) return {Code::Failed, 0, errno};
+    Status status;
     try {
-        Source source(fd, name, options.charset != Charset::Cp1251);
-        status = Repair(source, options, destination, nullptr);
-        const bool replaced = status == Status::Decoded && destination.output;
-        if (replaced && destination.output->error) failure = std::strerror(destination.output->error);
-        else if (replaced) failure = CommitReplacement(destination.replacement, options.suffix);
-        if (!failure.empty()) failure = std::string(name) + ": " + failure;
-    } catch (const InputFailure& problem) {
-        failure = problem.message;
+        Source source(fd, name, options_.charset != Charset::Cp1251);
+        status = Repair(source, options_, destination, nullptr);
+        if (status.code == Code::Decoded && destination.output) {
+            destination.output->Flush();
+            status = Replacing::Kept(CommitReplacement(destination.replacement, options_.suffix));
+            if (status.code == Code::Decoded) status.fileKept = false;
+        }
+    } catch (const Status& failure) {
+        status = Replacing::Kept(failure);
     }
     CloseFile(fd);
-    if (status != Status::Decoded || !failure.empty()) AbandonReplacement(destination.replacement);
-    if (failure.empty()) return status;
-    Report(failure + "; the file is left as it was");
-    return Status::Failed;
-}
-
-}  // namespace
-
-namespace {
-
-// `-i .bak FILE` names ".bak" as a FILE: said before any file is touched, where
-// no such file exists and the name reads as a suffix.
-bool SuffixGivenApart(const Options& options) {
-    const char* name = options.afterBareInPlace;
-    if (!name || (name[0] != '.' && name[0] != '~') || std::strchr(name, '/')) return false;
-    const int fd = OpenForReading(name);
-    if (fd >= 0) {
-        CloseFile(fd);
-        return false;
-    }
-    if (errno != ENOENT) return false;
-    Report(std::string(name) + ": no such file; a suffix of --in-place is attached to it: -i" + name +
-           " or --in-place=" + name);
-    return true;
-}
-
-}  // namespace
-
-Status RepairAll(const Options& options) {
-    if (SuffixGivenApart(options)) return Status::Failed;
-    // Checked before any FILE is opened, since a FILE would take its place.
-    if (!options.inPlace && !IdentifyFile(1).valid) {
-        Report(std::string("standard output: ") + std::strerror(errno));
-        return Status::Failed;
-    }
-    StandardOutput out;
-    static const char* const STANDARD_INPUT[] = {"-"};
-    const char* const* names = options.files.empty() ? STANDARD_INPUT : options.files.data();
-    const std::size_t count = options.files.empty() ? 1 : options.files.size();
-    Status worst = Status::Decoded;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char* label = count > 1 ? names[i] : nullptr;
-        const Status status = options.inPlace ? RepairInPlace(names[i], options) : RepairToOutput(names[i], options, out, label);
-        worst = std::max(worst, status);
-    }
-    out.output.Flush();
-    return worst;
+    if (status.code != Code::Decoded) AbandonReplacement(destination.replacement);
+    return status;
 }
 
 }  // namespace cyr::cli

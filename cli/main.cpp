@@ -7,6 +7,7 @@
 // charset rule when no --charset is given, once until the sample can be
 // judged, and once to recode it in fixed-size pieces, so memory never grows
 // with the input.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,5 +39,26 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    return static_cast<int>(RepairAll(options));
+    // Each FILE is repaired on its own; its fault is said here, and the run goes
+    // on but where standard output is lost. The status is the worst of theirs.
+    Run run(options);
+    if (const Status check = run.Check(); ExitStatus(check) != 0) {
+        std::fputs(Message(check, options.afterBareInPlace ? options.afterBareInPlace : "").c_str(), stderr);
+        return ExitStatus(check);
+    }
+    static const char* const STANDARD_INPUT[] = {"-"};
+    const char* const* names = options.files.empty() ? STANDARD_INPUT : options.files.data();
+    const std::size_t count = options.files.empty() ? 1 : options.files.size();
+    int worst = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Status status = run.RepairFile(names[i], count > 1 ? names[i] : nullptr);
+        std::fputs(Message(status, ShownName(names[i])).c_str(), stderr);
+        worst = std::max(worst, ExitStatus(status));
+        if (status.code == Code::OutputFailed) break;
+    }
+    if (const Status flushed = run.Finish(); ExitStatus(flushed) == 2) {
+        std::fputs(Message(flushed, "").c_str(), stderr);
+        return 2;
+    }
+    return worst;
 }

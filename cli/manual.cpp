@@ -15,10 +15,11 @@ constexpr const char* DESCRIPTION[] = {
     ("Reads each FILE, or standard input when there is none or it is '-', undoes its mail transfer encodings "
     "(quoted-printable escapes, MIME encoded-words), finds the reading that turns the text back into Russian "
     "(one of the seventeen recoding schemes of the Windows program, or Russian seen through a wrong view of "
-    "UTF-8 or of a Western code page) and writes the whole text through it to standard output. A text with "
-    "no sign of garbling (correct Russian, English, German, ASCII, an empty text) is kept: written out as it "
-    "is. A text that looks garbled and has no reading is refused, and also written out as it is, so that a "
-    "pipe loses nothing. Each FILE is decided on its own, and the results follow one another; a refused or "
+    "UTF-8 or of a Western code page) and writes the whole text through it to standard output, in UTF-8 "
+    "unless --to names another encoding, whatever the input's was. A text with no sign of garbling (correct "
+    "Russian, English, German, ASCII, an empty text) is kept: written out as it reads, byte for byte when it "
+    "is already in the output encoding. A text that looks garbled and has no reading is refused, and written "
+    "out as it came, so that a pipe loses nothing. Each FILE is decided on its own, and the results follow one another; a refused or "
     "unreadable FILE does not stop the others."),
     ("The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. The "
     "input is decided before the first byte of output: a regular FILE is read again from its start, other "
@@ -34,7 +35,7 @@ struct Item {
 };
 
 constexpr Item EXIT_STATUS[] = {
-    {"0", "every text was decoded or kept (a kept text is written out unchanged)"},
+    {"0", "every text was decoded or kept"},
     {"1", "a text was refused: it is written out unchanged, and one line, cyrdecode: FILE: refused: reason, "
           "goes to standard error (with --explain the Windows program's own caption and text follow, in UTF-8)"},
     {"2", "a usage error, or an error reading or writing a FILE, with a one-line message"},
@@ -51,8 +52,10 @@ constexpr Item EXAMPLES[] = {
     {"Repair every letter of a folder where it lies, keeping each original with .orig appended to its name:",
      "cyrdecode --in-place=.orig *.txt"},
     {"Show which scheme each letter needs:", "cyrdecode --detect *.eml"},
-    {"Repair Windows-1251 bytes on a pipe and show them on a UTF-8 terminal:",
-     "printf '\\xf3\\xd0\\xc1\\xd3\\xc9\\xc2\\xcf\\n' | cyrdecode -c cp1251 | iconv -f cp1251"},
+    {"Repair KOI8-R bytes on a pipe and show them on a UTF-8 terminal:",
+     "printf '\\xf3\\xd0\\xc1\\xd3\\xc9\\xc2\\xcf\\n' | cyrdecode"},
+    {"Repair a letter and keep it in Windows-1251, as the Windows program gives it:",
+     "cyrdecode --to=windows-1251 letter.txt > repaired.txt"},
 };
 
 constexpr std::size_t HELP_WIDTH = 80, HELP_TEXT_COLUMN = 25;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "output_encoding.h"
 #include "readings.h"
 
 namespace cyr::cli {
@@ -12,6 +13,12 @@ bool ApplyCharset(Options& o, const char* value, std::string& error) {
     if (std::strcmp(value, "cp1251") == 0) o.charset = Charset::Cp1251;
     else if (std::strcmp(value, "utf-8") == 0) o.charset = Charset::Utf8;
     else error = std::string("invalid charset '") + value + "' (cp1251 or utf-8)";
+    return error.empty();
+}
+
+bool ApplyTo(Options& o, const char* value, std::string& error) {
+    if (!FindOutputEncoding(value, o.to))
+        error = std::string("invalid encoding '") + value + "' (utf-8, windows-1251, koi8-r, cp866, iso-8859-5 or maccyrillic)";
     return error.empty();
 }
 
@@ -46,6 +53,14 @@ bool ApplyVersion(Options& o, const char*, std::string&) { return o.version = tr
 bool ApplyListReadings(Options& o, const char*, std::string&) { return o.listReadings = true; }
 
 std::string Charsets() { return "cp1251 utf-8"; }
+std::string Encodings() {
+    std::string all;
+    for (const EncodingName& e : OUTPUT_ENCODINGS) {
+        if (!all.empty()) all += ' ';
+        all += e.name;
+    }
+    return all;
+}
 std::string Methods() { return "decision ordered ranked"; }
 std::string Readings() {
     std::string all;
@@ -60,9 +75,14 @@ std::string Readings() {
 
 constexpr OptionSpec OPTION_ROWS[] = {
     {'c', "charset", Value::Required, "CHARSET", ApplyCharset, Charsets,
-     "how input is read and output written: cp1251 (the bytes as they are) or utf-8 (a character that the "
-     "reading's view lacks is kept as it is). Default: utf-8 when the whole input is valid UTF-8, pure ASCII "
-     "included, else cp1251; UTF-16 and UTF-32 with a byte-order mark are read as such and written as UTF-8"},
+     "how input is read: cp1251 (Windows-1251 bytes) or utf-8 (a character that the reading's view lacks is "
+     "kept as it is). Default: utf-8 when the whole input is valid UTF-8, pure ASCII included, UTF-16 and "
+     "UTF-32 by their byte-order mark, else cp1251"},
+    {'t', "to", Value::Required, "ENCODING", ApplyTo, Encodings,
+     "the encoding of a repaired or kept text: utf-8 (the default), windows-1251 (or cp1251), koi8-r, cp866, "
+     "iso-8859-5 or maccyrillic; a character it lacks is written as '?'. A refused text and a mail message "
+     "are written as they are whatever it says, and a kept text is written byte for byte when it is already "
+     "in it"},
     {'d', "detect", Value::None, nullptr, ApplyDetect, nullptr,
      "print the reading that would be applied, as N<TAB>description with a scheme's number N or a reading's "
      "name, kept for a text that needs nothing, or refused: reason (each headed by FILE<TAB> when more than "
@@ -97,8 +117,9 @@ constexpr OptionSpec OPTION_ROWS[] = {
     {0, "list-readings", Value::None, nullptr, ApplyListReadings, nullptr,
      "print every reading, one a line: the name --scheme takes, a tab and what the reading repairs, and exit"},
     {'q', "quiet", Value::None, nullptr, ApplyQuiet, nullptr,
-     "say nothing of the characters that a Windows-1251 output lacks; without it, one line on standard error "
-     "says how many were written as '?'"},
+     "say nothing of the characters that the output encoding lacks, nor of the ill-formed units after a "
+     "byte-order mark; without it, one line on standard error says how many were written as '?', and one how "
+     "many were read as U+FFFD"},
     {'h', "help", Value::None, nullptr, ApplyHelp, nullptr, "print this help and exit"},
     {'V', "version", Value::None, nullptr, ApplyVersion, nullptr, "print the version and exit"},
 };

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "repair.h"
+#include "views.h"
 
 namespace cyr::cli {
 
-// How input bytes are read and output written.
+// How input bytes are read.
 enum class Charset { Cp1251, Utf8 };
 
 struct Options {
     std::optional<Charset> charset;  // empty: decided from the input
+    CodePage to = CodePage::Utf8;    // the encoding of what is written
     int reading = -1;                // given with --scheme: an index into READINGS
     Method method = Method::Decision;
     bool detect = false;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
@@ -16,23 +14,16 @@ constexpr std::size_t OUTPUT_BUFFER = 1 << 20;
 
 }  // namespace
 
-void OutputFailed() {
-    std::fprintf(stderr, "cyrdecode: standard output: %s\n", std::strerror(errno));
-    std::_Exit(2);
-}
-
-Output::Output(int fd, bool standardOutput) : fd_(fd), standardOutput_(standardOutput), buffer_(new unsigned char[OUTPUT_BUFFER]) {}
+Output::Output(int fd, Code failure) : fd_(fd), failure_(failure), buffer_(new unsigned char[OUTPUT_BUFFER]) {}
 
 void Output::Write(const unsigned char* bytes, std::size_t length) {
-    if (error) return;
-    if (WriteAll(fd_, bytes, length)) return;
-    if (standardOutput_) OutputFailed();
-    error = errno;
+    if (!WriteAll(fd_, bytes, length)) throw Status{failure_, 0, errno};
 }
 
 void Output::Flush() {
-    if (used_) Write(buffer_.get(), used_);
+    const std::size_t used = used_;
     used_ = 0;
+    if (used) Write(buffer_.get(), used);
 }
 
 void Output::Put(const unsigned char* bytes, std::size_t length) {

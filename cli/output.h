@@ -4,22 +4,23 @@
 #include <cstddef>
 #include <memory>
 
+#include "status.h"
+
 namespace cyr::cli {
 
 struct Output {
-    // To standard output a failure to write ends the program; to any other
-    // file it is kept in `error`, and what follows is dropped.
-    Output(int fd, bool standardOutput);
+    // A failure to write throws the Status of `failure` with its errno: for
+    // standard output, where SIGPIPE is ignored, a closed pipe is one too,
+    // since what was not written is lost.
+    Output(int fd, Code failure);
     void Put(const unsigned char* bytes, std::size_t length);
     void Flush();
-
-    int error = 0;  // errno of the first failure to write a file
 
 private:
     void Write(const unsigned char* bytes, std::size_t length);
 
     int fd_;
-    bool standardOutput_;
+    Code failure_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t used_ = 0;
 };
@@ -32,9 +33,5 @@ struct Destination {
     // already is (a file replaced in place is then left untouched).
     virtual Output* Unchanged() = 0;
 };
-
-// Ends the program with a message and status 2. A closed pipe reaches here
-// only where SIGPIPE is ignored: what was not written is lost, so it is a failure.
-[[noreturn]] void OutputFailed();
 
 }  // namespace cyr::cli

@@ -19,7 +19,10 @@ namespace cyr::cli {
 
 namespace {
 
-std::string ErrorText() { return std::strerror(errno); }
+// The fault of the call that failed last, never 0.
+int LastError() { return errno ? errno : EIO; }
+
+Status Fault(int err) { return err ? Status{Code::Failed, 0, err} : Status{}; }
 
 }  // namespace
 
@@ -67,43 +70,46 @@ int OpenScratchFile() {
     return fd;
 }
 
-std::string PrepareReplacement(const char* path, Replacement& replacement) {
+Status PrepareReplacement(const char* path, Replacement& replacement) {
     std::error_code error;
     const std::filesystem::path target = std::filesystem::canonical(path, error);
-    if (error) return error.message();
-    if (!std::filesystem::is_regular_file(target, error)) return "not a regular file";
+    if (error) return Fault(error.default_error_condition().value());
+    if (!std::filesystem::is_regular_file(target, error)) return {Code::NotRegular};
     replacement.target = target.string();
-    return "";
+    return {};
 }
 
-std::string OpenReplacement(Replacement& replacement) {
+Status OpenReplacement(Replacement& replacement) {
     const std::filesystem::path folder = std::filesystem::path(replacement.target).parent_path();
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         replacement.temporary = (folder / (".cyrdecode-" + std::to_string(std::rand()))).string();
         replacement.fd = _open(replacement.temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (replacement.fd >= 0) return "";
+        if (replacement.fd >= 0) return {};
         if (errno != EEXIST) break;
     }
-    return ErrorText();
+    return Fault(LastError());
 }
 
-std::string CommitReplacement(Replacement& replacement, const char* suffix) {
-    std::string failure;
-    if (_commit(replacement.fd) != 0) failure = ErrorText();
-    if (_close(replacement.fd) != 0 && failure.empty()) failure = ErrorText();
+Status CommitReplacement(Replacement& replacement, const char* suffix) {
+    int failure = 0;
+    if (_commit(replacement.fd) != 0) failure = LastError();
+    if (_close(replacement.fd) != 0 && failure == 0) failure = LastError();
     replacement.fd = -1;
     std::error_code error;
-    if (failure.empty() && suffix) {
+    if (failure == 0 && suffix) {
         std::filesystem::copy_file(replacement.target, replacement.target + suffix,
                                    std::filesystem::copy_options::overwrite_existing, error);
-        if (error) failure = "cannot keep a copy: " + error.message();
+        if (error) {
+            AbandonReplacement(replacement);
+            return {Code::CopyFailed, 0, error.default_error_condition().value()};
+        }
     }
-    if (failure.empty()) {
+    if (failure == 0) {
         std::filesystem::rename(replacement.temporary, replacement.target, error);
-        if (error) failure = error.message();
+        if (error) failure = error.default_error_condition().value();
     }
-    if (!failure.empty()) AbandonReplacement(replacement);
-    return failure;
+    if (failure != 0) AbandonReplacement(replacement);
+    return Fault(failure);
 }
 
 void AbandonReplacement(Replacement& replacement) {
@@ -225,36 +231,36 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-std::string CopyBytes(int from, int to) {
+int CopyBytes(int from, int to) {
     static unsigned char buffer[1 << 16];
     for (;;) {
         const long long got = ReadSome(from, buffer, sizeof buffer);
-        if (got < 0) return ErrorText();
-        if (got == 0) return fsync(to) == 0 ? "" : ErrorText();
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return ErrorText();
+        if (got < 0) return LastError();
+        if (got == 0) return fsync(to) == 0 ? 0 : LastError();
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return LastError();
     }
 }
 
 // The original, under its name with `suffix`: a second link to it where the
 // file system allows, else a copy; both appear under that name at once.
-std::string KeepCopy(const Replacement& replacement, const char* suffix) {
+int KeepCopy(const Replacement& replacement, const char* suffix) {
     std::string staging = FolderOf(replacement.target) + ".cyrdecode-XXXXXX";
     const int fd = CreatePending(staging, 1);
-    if (fd < 0) return ErrorText();
-    std::string failure;
+    if (fd < 0) return LastError();
+    int failure = 0;
     unlink(staging.c_str());
     if (link(replacement.target.c_str(), staging.c_str()) != 0) {
         const int copy = open(staging.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         const int original = OpenForReading(replacement.target.c_str());
-        if (copy < 0 || original < 0) failure = ErrorText();
+        if (copy < 0 || original < 0) failure = LastError();
         else failure = CopyBytes(original, copy);
-        if (failure.empty() && fchmod(copy, replacement.mode) != 0) failure = ErrorText();
-        if (copy >= 0 && close(copy) != 0 && failure.empty()) failure = ErrorText();
+        if (failure == 0 && fchmod(copy, replacement.mode) != 0) failure = LastError();
+        if (copy >= 0 && close(copy) != 0 && failure == 0) failure = LastError();
         if (original >= 0) close(original);
     }
     close(fd);
-    if (failure.empty() && rename(staging.c_str(), (replacement.target + suffix).c_str()) != 0) failure = ErrorText();
-    if (!failure.empty()) unlink(staging.c_str());
+    if (failure == 0 && rename(staging.c_str(), (replacement.target + suffix).c_str()) != 0) failure = LastError();
+    if (failure != 0) unlink(staging.c_str());
     ForgetPending(1);
     return failure;
 }
@@ -293,49 +299,47 @@ bool ThroughDescriptor(std::string path) {
 
 }  // namespace
 
-std::string PrepareReplacement(const char* path, Replacement& replacement) {
-    if (ThroughDescriptor(path)) return "not replaced: the name reaches a file through an open descriptor (standard input or /dev/fd)";
+Status PrepareReplacement(const char* path, Replacement& replacement) {
+    if (ThroughDescriptor(path)) return {Code::ThroughDescriptor};
     char* real = realpath(path, nullptr);
-    if (!real) return ErrorText();
+    if (!real) return Fault(LastError());
     replacement.target = real;
     std::free(real);
     struct stat st;
-    if (stat(replacement.target.c_str(), &st) != 0) return ErrorText();
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (stat(replacement.target.c_str(), &st) != 0) return Fault(LastError());
+    if (!S_ISREG(st.st_mode)) return {Code::NotRegular};
     replacement.mode = st.st_mode & 07777;
     replacement.owner = st.st_uid;
     replacement.group = st.st_gid;
-    return "";
+    return {};
 }
 
-std::string OpenReplacement(Replacement& replacement) {
+Status OpenReplacement(Replacement& replacement) {
     replacement.temporary = FolderOf(replacement.target) + ".cyrdecode-XXXXXX";
     replacement.fd = CreatePending(replacement.temporary, 0);
-    return replacement.fd < 0 ? ErrorText() : "";
+    return replacement.fd < 0 ? Fault(LastError()) : Status{};
 }
 
-std::string CommitReplacement(Replacement& replacement, const char* suffix) {
-    std::string failure;
+Status CommitReplacement(Replacement& replacement, const char* suffix) {
+    int failure = 0;
     // The owner first: changing it clears the set-user-ID bits that fchmod then sets.
     if (fchown(replacement.fd, geteuid() == 0 ? replacement.owner : static_cast<uid_t>(-1), replacement.group) != 0 &&
         geteuid() == 0)
-        failure = ErrorText();
-    if (failure.empty() && fchmod(replacement.fd, replacement.mode) != 0) failure = ErrorText();
-    if (failure.empty() && fsync(replacement.fd) != 0) failure = ErrorText();
-    if (close(replacement.fd) != 0 && failure.empty()) failure = ErrorText();
+        failure = LastError();
+    if (failure == 0 && fchmod(replacement.fd, replacement.mode) != 0) failure = LastError();
+    if (failure == 0 && fsync(replacement.fd) != 0) failure = LastError();
+    if (close(replacement.fd) != 0 && failure == 0) failure = LastError();
     replacement.fd = -1;
-    if (failure.empty() && suffix) {
-        failure = KeepCopy(replacement, suffix);
-        if (!failure.empty()) failure = "cannot keep a copy: " + failure;
-    }
-    if (failure.empty() && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) failure = ErrorText();
-    if (!failure.empty()) {
+    const int copy = failure == 0 && suffix ? KeepCopy(replacement, suffix) : 0;
+    if (failure == 0 && copy == 0 && rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0)
+        failure = LastError();
+    if (failure != 0 || copy != 0) {
         AbandonReplacement(replacement);
-        return failure;
+        return copy != 0 ? Status{Code::CopyFailed, 0, copy} : Fault(failure);
     }
     ForgetPending(0);
     SyncFolder(FolderOf(replacement.target));
-    return "";
+    return {};
 }
 
 void AbandonReplacement(Replacement& replacement) {

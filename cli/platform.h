@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "status.h"
+
 namespace cyr::cli {
 
 // At the start: standard input and output carry bytes as they are (no newline
@@ -52,15 +54,14 @@ struct Replacement {
     std::uint32_t mode = 0, owner = 0, group = 0;  // the original's
 };
 
-// Resolves `path` to the regular file it names; an empty string on success,
-// else why not.
-std::string PrepareReplacement(const char* path, Replacement& replacement);
+// Resolves `path` to the regular file it names; Decoded, else why not.
+Status PrepareReplacement(const char* path, Replacement& replacement);
 // Creates the temporary file in the target's folder; the same answer.
-std::string OpenReplacement(Replacement& replacement);
+Status OpenReplacement(Replacement& replacement);
 // Keeps a copy of the original under target + suffix, then puts the new
-// content in its place; an empty string on success, else why not (the
-// original is then as it was, and the temporary file removed).
-std::string CommitReplacement(Replacement& replacement, const char* suffix);
+// content in its place; Decoded, else why not (the original is then as it
+// was, and the temporary file removed).
+Status CommitReplacement(Replacement& replacement, const char* suffix);
 // Removes the temporary file; the original stays as it was.
 void AbandonReplacement(Replacement& replacement);
 

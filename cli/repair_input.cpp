@@ -15,8 +15,9 @@
 #include "repair.h"
 #include "repair_trace.h"
 #include "recode.h"
+#include "output_encoding.h"
+#include "input_form.h"
 #include "text_plan.h"
-#include "utf8_check.h"
 
 namespace cyr::cli {
 
@@ -29,19 +30,16 @@ struct CharsetChoice {
 };
 
 // The default charset rule: UTF-8 when the whole input is valid UTF-8 (pure
-// ASCII included), else Windows-1251 bytes, so that no stray byte, wherever it
-// sits, makes the outcome differ. A text of UTF-8 characters whose last one is
-// cut off (a message clipped at a size limit) is still UTF-8, and the cut
-// bytes come out as they went in; after nothing but ASCII the same bytes are
-// a Windows-1251 letter as likely.
+// ASCII included) or opens with a byte-order mark, else Windows-1251 bytes,
+// so that no stray byte, wherever it sits, makes the outcome differ.
 CharsetChoice ChooseCharset(Source& in) {
     Utf8Check check;
     const unsigned char* data = nullptr;
     while (const std::size_t got = in.Read(data)) {
-        if (in.Wide()) return {Charset::Utf8};
-        if (!check.Feed(data, got)) return {Charset::Cp1251, true};
+        if (in.Marked()) return {Charset::Utf8};
+        if (!check.Feed(data, got).valid) return {Charset::Cp1251, true};
     }
-    if (check.pending > 0 && !check.multibyte) return {Charset::Cp1251, true};
+    if (!check.StillUtf8AtEnd()) return {Charset::Cp1251, true};
     return {Charset::Utf8};
 }
 
@@ -60,24 +58,24 @@ struct TextReader {
             return length;
         }
         if (!choice_.checked) return got;
-        const std::uint64_t start = check_.fed;
-        if (!check_.Feed(data, got)) {
-            invalid_ = true;
-            return static_cast<std::size_t>(check_.invalidAt > start ? check_.invalidAt - start : 0);
-        }
-        if (got == 0 && check_.pending > 0) invalid_ = true;
+        verdict_ = got == 0 ? check_.End() : check_.Feed(data, got);
+        invalid_ = !verdict_.valid;
+        if (invalid_) return static_cast<std::size_t>(verdict_.offset > fed_ ? verdict_.offset - fed_ : 0);
+        fed_ += got;
         return got;
     }
 
     // After the last Read: whether the input ended in ill-formed UTF-8.
     void FailIfInvalid() const {
-        if (invalid_) throw InputFailure{in_.name + ": invalid UTF-8 at byte offset " + std::to_string(check_.invalidAt)};
+        if (invalid_) throw Status{Code::InvalidUtf8, verdict_.offset};
     }
 
 private:
     Source& in_;
     const CharsetChoice& choice_;
     Utf8Check check_;
+    Utf8Verdict verdict_{true, 0};
+    std::uint64_t fed_ = 0;  // bytes checked before the current piece
     bool invalid_ = false;
     std::unique_ptr<unsigned char[]> converted_{new unsigned char[READ_PIECE * UTF8_PER_CP1251]};
 };
@@ -143,67 +141,37 @@ void ExplainParts(Source& in, const CharsetChoice& choice, const Plan& plan, Met
     in.Restart();
 }
 
-// A repair in UTF-8 as Windows-1251 bytes, in place; a character that code
-// page lacks (none of Russian's) becomes a question mark, counted in
-// `lacking`, a byte that is not UTF-8 stays as it is.
-std::size_t Utf8ToCp1251(unsigned char* text, std::size_t length, std::size_t& lacking) {
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < length;) {
-        char32_t codePoint = 0;
-        const int size = DecodeUtf8(text + i, length - i, codePoint);
-        if (size == 0) {
-            text[written++] = text[i++];
-            continue;
-        }
-        const int byte = Cp1251Byte(codePoint);
-        lacking += byte < 0;
-        text[written++] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
-        i += static_cast<std::size_t>(size);
-    }
-    return written;
-}
-
 // A byte reading's repair of Windows-1251 bytes through its table, with the
 // escapes of high-bit bytes undone first where the outcome says so (a
 // scheme's so is the Decode command's own kind, as the engine gives it to the
 // Windows program's buffer); returns how many characters were written as '?'.
-std::size_t RecodeBytes(Source& in, int reading, bool undoEscapes, Output& output) {
-    const Cp1251Repair repair = Cp1251RepairOf(reading);
+std::size_t RecodeBytes(Source& in, const ByteOutput& table, bool undoEscapes, Output& output) {
     std::size_t lacking = 0;
     EscapeState escapes{};
     const std::unique_ptr<unsigned char[]> work(new unsigned char[READ_PIECE + 2]);
+    const std::unique_ptr<unsigned char[]> out(new unsigned char[(READ_PIECE + 2) * BYTE_OUTPUT_MAX]);
     const unsigned char* data = nullptr;
-    auto put = [&](std::size_t length) {
-        lacking += CountLacking(repair, work.get(), length);
-        ApplyMap(repair.bytes, work.get(), work.get(), length);
-        output.Put(work.get(), length);
+    auto put = [&](const unsigned char* bytes, std::size_t length) {
+        output.Put(out.get(), WriteThrough(table, bytes, length, out.get(), lacking));
     };
     while (const std::size_t got = in.Read(data)) {
-        if (undoEscapes) {
-            put(UndoEscapes(escapes, data, got, work.get()));
-        } else {
-            std::memcpy(work.get(), data, got);
-            put(got);
-        }
+        if (undoEscapes) put(work.get(), UndoEscapes(escapes, data, got, work.get()));
+        else put(data, got);
     }
-    put(FlushEscapes(escapes, work.get()));
+    put(work.get(), FlushEscapes(escapes, work.get()));
     output.Flush();
     return lacking;
 }
 
 // The text repaired piece by piece by a RepairStream or a PlanRepair, and
-// written in Windows-1251 where `asCp1251`; how many characters that code
-// page lacks and has as '?'.
+// written in `to`; how many characters that encoding lacks and has as '?'.
 template <typename Repairer>
-std::size_t RecodeText(Source& in, const CharsetChoice& choice, bool asCp1251, Repairer& repairer, Output& output) {
+std::size_t RecodeText(Source& in, const CharsetChoice& choice, CodePage to, Repairer& repairer, Output& output) {
     constexpr std::size_t PIECE = 1 << 16;
     TextReader text(in, choice);
     const std::unique_ptr<unsigned char[]> repaired(new unsigned char[RepairRoom(PIECE)]);
     std::size_t lacking = 0;
-    auto put = [&](std::size_t length) {
-        if (asCp1251) length = Utf8ToCp1251(repaired.get(), length, lacking);
-        output.Put(repaired.get(), length);
-    };
+    auto put = [&](std::size_t length) { output.Put(repaired.get(), EncodeUtf8(to, repaired.get(), length, lacking)); };
     const unsigned char* data = nullptr;
     while (const std::size_t got = text.Read(data))
         for (std::size_t at = 0; at < got; at += PIECE) put(repairer.Feed(data + at, std::min(PIECE, got - at), repaired.get()));
@@ -213,43 +181,62 @@ std::size_t RecodeText(Source& in, const CharsetChoice& choice, bool asCp1251, R
     return lacking;
 }
 
-// Recodes the whole input, from its start, piece by piece; returns how many
-// characters the Windows-1251 output lacks and has as '?'.
-std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, Output& output) {
+// Whether the input is already in the output encoding, so that a text that
+// needs nothing is its own bytes.
+bool InOutputEncoding(const CharsetChoice& choice, CodePage to) {
+    return choice.charset == Charset::Utf8 ? to == CodePage::Utf8 && !choice.checked : to == CodePage::Cp1251;
+}
+
+// Recodes the whole input, from its start, piece by piece, into `to`;
+// returns how many characters that encoding lacks and has as '?'.
+std::size_t Recode(Source& in, const CharsetChoice& choice, const RepairOutcome& outcome, CodePage to, Output& output) {
     in.Restart();
     in.LastReading();
     if (choice.charset == Charset::Cp1251 && outcome.reading >= 0 && IsByteReading(outcome.reading) &&
         (outcome.transfer == 0 || outcome.transfer == TRANSFER_HIGH_ESCAPES))
-        return RecodeBytes(in, outcome.reading, outcome.transfer != 0, output);
+        return RecodeBytes(in, ByteOutputOf(outcome.reading, to), outcome.transfer != 0, output);
     // Text kept as it is, its bytes copied.
-    if (choice.charset == Charset::Utf8 && !choice.checked && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
+    if (InOutputEncoding(choice, to) && outcome.reading == READING_UNCHANGED && outcome.transfer == 0) {
         const unsigned char* data = nullptr;
         while (const std::size_t got = in.Read(data)) output.Put(data, got);
         output.Flush();
         return 0;
     }
-    // Input that the charset rule read as Windows-1251 only for want of valid
-    // UTF-8 comes out as UTF-8 when its repair finds that its bytes were UTF-8
-    // (a UTF-8 letter with one stray byte, shown as Windows-1251).
-    const bool asCp1251 = choice.charset == Charset::Cp1251 &&
-                          !(choice.fellBack && READINGS[outcome.reading].encoding == CodePage::Utf8);
     RepairStream stream(outcome);
-    return RecodeText(in, choice, asCp1251, stream, output);
+    return RecodeText(in, choice, to, stream, output);
 }
 
 void PrintLacking(std::size_t lacking, const Options& options, const char* name) {
     if (lacking == 0 || options.quiet) return;
-    std::fprintf(stderr, "cyrdecode: %s%s%zu character%s that Windows-1251 lacks written as '?'\n", name ? name : "",
-                 name ? ": " : "", lacking, lacking == 1 ? "" : "s");
+    std::fprintf(stderr, "cyrdecode: %s%s%zu character%s that %s lacks written as '?'\n", name ? name : "",
+                 name ? ": " : "", lacking, lacking == 1 ? "" : "s", CodePageName(options.to));
 }
 
-// The input as it is, for a text that is kept or refused: a pipe loses nothing.
+// The input as it is, for a text that is refused or that needs nothing and is
+// already in the output encoding: a pipe loses nothing.
 void CopyUnchanged(Source& in, Output& output) {
     in.Restart();
     in.LastReading();
     const unsigned char* data = nullptr;
     while (const std::size_t got = in.Read(data)) output.Put(data, got);
     output.Flush();
+}
+
+// A refused text is written as it came: no reading is known that could turn
+// it into another encoding without losing what might still repair it. In
+// place, its file is left untouched.
+void WriteRefused(Source& in, Destination& destination) {
+    if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+}
+
+// A text that needs nothing is written as it reads, in the output encoding
+// (its own bytes when it is already in it); in place, its file is left untouched.
+void WriteKept(Source& in, const CharsetChoice& choice, const Options& options, Destination& destination,
+               const char* name) {
+    Output* unchanged = destination.Unchanged();
+    if (!unchanged) return;
+    const RepairOutcome kept{Refusal::None, READING_UNCHANGED, 0, true};
+    PrintLacking(Recode(in, choice, kept, options.to, *unchanged), options, name);
 }
 
 // Why a text was refused, in one line.
@@ -306,7 +293,7 @@ std::string ReadableText(const std::vector<ReadableMessage>& messages) {
 
 // A mail message or mailbox is repaired whole, part by part, and written as
 // a message: its bytes as they are but where a part's text was repaired.
-bool RepairedAsMail(Source& in, const Options& options, Destination& destination) {
+bool RepairedAsMail(Source& in, const Options& options, Destination& destination, const char* name) {
     const unsigned char* data = nullptr;
     std::size_t got = in.Read(data);
     std::string mail(reinterpret_cast<const char*>(data), got);
@@ -315,13 +302,19 @@ bool RepairedAsMail(Source& in, const Options& options, Destination& destination
         return false;
     }
     while ((got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
-    const std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
-                                              : RepairMessage(mail, options.method);
+    // A message keeps its own charset labels, so it is UTF-8 where repaired
+    // whatever --to says; its readable text is written in the output encoding.
+    std::string repaired = options.text ? ReadableText(ReadMail(mail, options.method))
+                                        : RepairMessage(mail, options.method);
+    std::size_t lacking = 0;
+    if (options.text)
+        repaired.resize(EncodeUtf8(options.to, reinterpret_cast<unsigned char*>(repaired.data()), repaired.size(), lacking));
     // A message that needs nothing is kept: written out as it is, its file left untouched.
     Output* output = repaired == mail && !options.text ? destination.Unchanged() : &destination.Open();
     if (!output) return true;
     output->Put(reinterpret_cast<const unsigned char*>(repaired.data()), repaired.size());
     output->Flush();
+    PrintLacking(lacking, options, name);
     return true;
 }
 
@@ -342,7 +335,7 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
     if (options.explain) ExplainParts(in, choice, plan, options.method);
     if (options.detect) {
         PutLine(destination, head + "parts: " + parts + "\n");
-        return repaired || !refused ? Status::Decoded : Status::Refused;
+        return repaired || !refused ? Status{Code::Decoded} : Status{Code::Refused};
     }
     for (const PlanPart& p : plan)
         if (p.outcome.refusal != Refusal::None) {
@@ -353,30 +346,29 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
             std::fwrite(line.data(), 1, line.size(), stderr);
         }
     if (!repaired) {
-        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
-        return refused ? Status::Refused : Status::Decoded;
+        if (refused) WriteRefused(in, destination);
+        else WriteKept(in, choice, options, destination, name);
+        return refused ? Status{Code::Refused} : Status{Code::Decoded};
     }
     PlanRepair repair(plan);
     in.LastReading();
-    PrintLacking(RecodeText(in, choice, choice.charset == Charset::Cp1251, repair, destination.Open()), options, name);
-    return Status::Decoded;
+    PrintLacking(RecodeText(in, choice, options.to, repair, destination.Open()), options, name);
+    return Status{Code::Decoded};
 }
 
-}  // namespace
-
-Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
-    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination)) return Status::Decoded;
+Status RepairOne(Source& in, const Options& options, Destination& destination, const char* label) {
+    const char* name = label ? in.name.c_str() : nullptr;
+    if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination, name)) return Status{Code::Decoded};
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
     if (!options.charset) {
         choice = ChooseCharset(in);
         in.Restart();
     }
-    const char* name = label ? in.name.c_str() : nullptr;
     if (options.reading >= 0) {
-        PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, destination.Open()),
+        PrintLacking(Recode(in, choice, {Refusal::None, options.reading, TRANSFER_HIGH_ESCAPES}, options.to, destination.Open()),
                      options, name);
         if (options.explain) ExplainGivenReading(stderr, options.reading);
-        return Status::Decoded;
+        return Status{Code::Decoded};
     }
     const std::string head = label ? std::string(label) + "\t" : std::string();
     const Plan plan = PlanOn(in, choice, options.method);
@@ -389,17 +381,28 @@ Status Repair(Source& in, const Options& options, Destination& destination, cons
         const std::string reason = RefusalReason(outcome.refusal, choice, options);
         PrintRefusal(outcome.refusal, reason, in.name, options.explain);
         if (options.detect) PutLine(destination, head + "refused: " + reason + "\n");
-        else if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+        else WriteRefused(in, destination);
     } else if (options.detect) {
         const Reading& reading = READINGS[outcome.reading];
         PutLine(destination, head + (outcome.kept ? std::string("kept") : std::string(reading.name) + "\t" + reading.description) + "\n");
     } else if (outcome.kept) {
-        if (Output* unchanged = destination.Unchanged()) CopyUnchanged(in, *unchanged);
+        WriteKept(in, choice, options, destination, name);
     } else {
-        PrintLacking(Recode(in, choice, outcome, destination.Open()), options, name);
+        PrintLacking(Recode(in, choice, outcome, options.to, destination.Open()), options, name);
     }
     if (trace) ExplainRepair(stderr, *trace, outcome, options.method);
-    return outcome.refusal == Refusal::None ? Status::Decoded : Status::Refused;
+    return outcome.refusal == Refusal::None ? Status{Code::Decoded} : Status{Code::Refused};
+}
+
+}  // namespace
+
+Status Repair(Source& in, const Options& options, Destination& destination, const char* label) {
+    const Status status = RepairOne(in, options, destination, label);
+    // What the byte-order mark promised and the bytes did not keep, as a browser reads it.
+    if (const std::uint64_t replaced = in.Replaced(); replaced > 0 && !options.quiet)
+        std::fprintf(stderr, "cyrdecode: %s: %llu ill-formed unit%s after the byte-order mark read as U+FFFD\n",
+                     in.name.c_str(), static_cast<unsigned long long>(replaced), replaced == 1 ? "" : "s");
+    return status;
 }
 
 }  // namespace cyr::cli

@@ -5,17 +5,15 @@
 #include "options.h"
 #include "output.h"
 #include "source.h"
+#include "status.h"
 
 namespace cyr::cli {
-
-// Ordered so that the worst of several is the greatest; the values are the exit status.
-enum class Status { Decoded = 0, Refused = 1, Failed = 2 };
 
 // Decides on `in` as `options` say and writes its repair, or with --detect
 // the reading's line, to the destination. A refusal and --explain go to
 // standard error; with more than one input, a refusal is headed by the
-// input's name, and `label` starts its --detect line. Throws InputFailure when the input cannot be read (or
-// is invalid UTF-8 under --charset=utf-8); what was written stays written.
+// input's name, and `label` starts its --detect line. Returns Decoded or Refused; a fault to read the
+// input (or invalid UTF-8 under --charset=utf-8) or to write throws its Status, what was written staying written.
 Status Repair(Source& in, const Options& options, Destination& destination, const char* label);
 
 }  // namespace cyr::cli

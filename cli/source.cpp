@@ -8,31 +8,32 @@
 
 namespace cyr::cli {
 
-Source::Source(int fd, std::string name, bool wide) : Source(fd, std::move(name), wide, IdentifyFile(fd)) {}
+Source::Source(int fd, std::string name, bool lookForMark)
+    : Source(fd, std::move(name), lookForMark, IdentifyFile(fd)) {}
 
-Source::Source(int fd, std::string name, bool wide, const FileIdentity& file)
+Source::Source(int fd, std::string name, bool lookForMark, const FileIdentity& file)
     : name(std::move(name)), fd_(fd), knownSize_(file.regular ? file.size : 0), seekable_(file.regular && Rewind(fd)),
-      lookForMark_(wide) {}
+      lookForMark_(lookForMark) {}
 
-void Source::Failed(const std::string& what) const { throw InputFailure{name + ": " + what}; }
+void Source::Failed(Code code) { throw Status{code, 0, errno}; }
 
 std::size_t Source::ReadRaw(unsigned char* buffer, std::size_t size) {
     long long got = 0;
     if (!seekable_ && position_ < held_.Size()) {
-        if ((got = held_.ReadAt(position_, buffer, size)) < 0) Failed(std::string("scratch file: ") + std::strerror(errno));
+        if ((got = held_.ReadAt(position_, buffer, size)) < 0) Failed(Code::ScratchFailed);
     } else if (!ended_) {
-        if ((got = ReadSome(fd_, buffer, size)) < 0) Failed(std::strerror(errno));
+        if ((got = ReadSome(fd_, buffer, size)) < 0) Failed(Code::Failed);
         // A terminal gives more after its end; the input ends at the first.
         ended_ = got == 0 && !seekable_;
         if (!seekable_ && !lastReading_ && got > 0 && !held_.Append(buffer, static_cast<std::size_t>(got)))
-            Failed(std::string("scratch file: ") + std::strerror(errno));
+            Failed(Code::ScratchFailed);
     }
     position_ += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
 }
 
 void Source::Restart() {
-    if (seekable_ && !Rewind(fd_)) Failed(std::strerror(errno));
+    if (seekable_ && !Rewind(fd_)) Failed(Code::Failed);
     position_ = 0;
     started_ = false;
 }
@@ -50,7 +51,8 @@ std::size_t Source::StartReading() {
     }
     std::size_t mark = 0;
     form_ = FormOfMark(raw_.get(), got, mark);
-    converter_ = WideToUtf8(form_);
+    converter_ = MarkedToUtf8(form_);
+    convertedAll_ = false;
     std::memmove(raw_.get(), raw_.get() + mark, got - mark);
     return got - mark;
 }
@@ -58,24 +60,14 @@ std::size_t Source::StartReading() {
 std::size_t Source::Read(const unsigned char*& data) {
     std::size_t got = started_ ? ReadRaw(raw_.get(), READ_PIECE) : StartReading();
     data = raw_.get();
-    if (form_ == WideForm::None) return got;
-    bool valid = true;
-    // A piece of wide input may give no UTF-8 byte (half a unit); the input goes on.
-    for (;;) {
-        if (got == 0) {
-            if (!converter_.Finish()) break;
-            return 0;
-        }
-        const std::size_t written = converter_.Convert(raw_.get(), got, converted_.get(), valid);
-        if (!valid) break;
-        data = converted_.get();
-        if (written > 0) return written;
-        got = ReadRaw(raw_.get(), READ_PIECE);
-    }
-    const std::size_t mark = form_ == WideForm::Utf32Le || form_ == WideForm::Utf32Be ? 4 : 2;
-    const bool wide32 = mark == 4;
-    Failed(std::string("invalid ") + (wide32 ? "UTF-32" : "UTF-16") + " at byte offset " +
-           std::to_string(converter_.invalidAt + mark));
+    if (!HasMark(form_)) return got;
+    data = converted_.get();
+    // A piece may give no UTF-8 byte (half a unit); the input goes on.
+    for (; got > 0; got = ReadRaw(raw_.get(), READ_PIECE))
+        if (const std::size_t written = converter_.Convert(raw_.get(), got, converted_.get())) return written;
+    if (convertedAll_) return 0;
+    convertedAll_ = true;
+    return converter_.Finish(converted_.get());
 }
 
 }  // namespace cyr::cli

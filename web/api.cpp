@@ -15,8 +15,8 @@
 
 #include "decode.h"
 #include "explain_json.h"
-#include "file_text.h"
 #include "help_text.h"
+#include "input_form.h"
 #include "json.h"
 #include "repair.h"
 #include "repair_trace.h"
@@ -36,7 +36,7 @@ std::unique_ptr<cyr::RepairStream> repair;
 std::unique_ptr<cyr::TextPlanner> planner;
 cyr::Plan plan;
 std::unique_ptr<cyr::PlanRepair> planRepair;
-cyr::web::FileForm fileForm = cyr::web::FileForm::Utf8;
+cyr::InputForm fileForm = cyr::InputForm::Utf8;
 std::string returned;  // the last text returned, kept until the next
 
 const char* Keep(std::string s) {
@@ -189,7 +189,7 @@ std::size_t cyr_repair_finish() {
 // text becomes the output buffer itself and the file's bytes are let go, so
 // that a long file is held once and its text once.
 std::size_t cyr_file_text(std::size_t length) {
-    fileForm = cyr::web::FileToUtf8(input.data(), length, output);
+    fileForm = cyr::TextOfBytes(input.data(), length, output);
     input = {};
     return output.size();
 }

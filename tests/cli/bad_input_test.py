@@ -201,7 +201,7 @@ def streamed(name, head, unit, count, expected_head, expected_unit, args, scratc
 
 def long_inputs(scratch):
     unit = SENTENCE * 1000
-    koi8, right = unit.encode("koi8_r"), unit.encode("cp1251")
+    koi8, right = unit.encode("koi8_r"), unit.encode()
     shown = unit.encode("koi8_r").decode("cp1251")  # KOI8-R as a UTF-8 mail reader shows it
     plain = b"plain text line\n" * 4096
     return (

@@ -6,6 +6,7 @@ Usage: cli_test.py PATH-TO-CYRDECODE
 Expected outputs come from Python's codecs, not from the program's tables.
 """
 import base64
+import codecs
 import email.charset
 import email.header
 import os
@@ -40,6 +41,7 @@ def quoted_printable(data):
 KOI8 = SENTENCE.encode("koi8_r")  # KOI8-R read as Windows-1251: scheme 3
 CP866 = SENTENCE.encode("cp866")  # CP866 read as Windows-1251: scheme 7
 RIGHT = SENTENCE.encode("cp1251")
+REPAIRED = SENTENCE.encode()  # the repair as it is written by default, in UTF-8
 
 CAPTION_REFUSED = "Не удается выполнить расшифровку"
 
@@ -86,6 +88,7 @@ EIGHTH_BIT = "too few letters (at least 3 letters a word and 1 letter in 8 bytes
              "the text has no 8-bit character, as if the 8th bit of its letters was stripped on the way"
 
 # Files the cases name as {key}; written once into a scratch directory.
+UTF8_AS_CP1251_TEXT = SENTENCE.encode().decode("cp1251").encode()  # UTF-8 shown as Windows-1251
 BIG = (SENTENCE + "\n").encode("koi8_r") * 2000  # far beyond 32767 bytes
 FILES = {
     "koi8": KOI8 + b"\n",
@@ -112,24 +115,27 @@ def lists_readings(out):
 
 CASES = [
     # name, arguments, standard input, exit status, standard output, standard error
-    ("KOI8-R file", ["{koi8}"], b"", 0, RIGHT + b"\n", b""),
-    ("KOI8-R on standard input, '-'", ["-"], KOI8, 0, RIGHT, b""),
+    ("KOI8-R file", ["{koi8}"], b"", 0, REPAIRED + b"\n", b""),
+    ("KOI8-R on standard input, '-'", ["-"], KOI8, 0, REPAIRED, b""),
     ("quoted-printable KOI8-R: ASCII input is UTF-8", [], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
-    ("CP866 as Windows-1251, --charset cp1251", ["--charset", "cp1251"], CP866, 0, RIGHT, b""),
-    ("--charset=cp1251 form", ["--charset=cp1251"], CP866, 0, RIGHT, b""),
-    ("-c cp1251 cluster form", ["-ccp1251"], CP866, 0, RIGHT, b""),
+    ("CP866 as Windows-1251, --charset cp1251", ["--charset", "cp1251"], CP866, 0, REPAIRED, b""),
+    ("--charset=cp1251 form", ["--charset=cp1251"], CP866, 0, REPAIRED, b""),
+    ("-c cp1251 cluster form", ["-ccp1251"], CP866, 0, REPAIRED, b""),
+    ("Windows-1251 in, Windows-1251 out: the old bytes", ["-c", "cp1251", "--to=windows-1251"], CP866, 0, RIGHT, b""),
     ("UTF-8 default: valid UTF-8 holding high bytes", [], as_utf8(KOI8), 0, SENTENCE.encode(), b""),
     ("UTF-8: characters Windows-1251 lacks are kept and separate words",
      ["--charset", "utf-8"], as_utf8(KOI8[:10]) + "✓".encode() + as_utf8(KOI8[10:]) + "中".encode(), 0,
      (SENTENCE[:10] + "✓" + SENTENCE[10:] + "中").encode(), b""),
     ("UTF-8: a foreign character breaks an escape", ["-c", "utf-8"],
      as_utf8(KOI8) + b" =E" + "✓".encode() + b"0", 0, SENTENCE.encode() + b" =E" + "✓".encode() + b"0", b""),
-    ("default cp1251: not UTF-8", [], KOI8 + b"\n", 0, RIGHT + b"\n", b""),
+    ("default cp1251: not UTF-8", [], KOI8 + b"\n", 0, REPAIRED + b"\n", b""),
     ("quoted-printable KOI8-R, --charset=cp1251: escapes give the high bytes", ["-c", "cp1251"],
-     quoted_printable(KOI8), 0, RIGHT, b""),
-    ("interior NUL bytes are kept", [], KOI8[:20] + b"\0" + KOI8[20:] + b"\0", 0, RIGHT[:20] + b"\0" + RIGHT[20:] + b"\0", b""),
-    ("longer than 32767 bytes, decoded whole", ["{big}"], b"", 0, BIG.decode("koi8_r").encode("cp1251"), b""),
-    ("plain prefix held in a scratch file", ["{long_prefix}"], b"", 0, FILES["long_prefix"][:-len(KOI8)] + RIGHT, b""),
+     quoted_printable(KOI8), 0, REPAIRED, b""),
+    ("quoted-printable KOI8-R, Windows-1251 out", ["-c", "cp1251", "-t", "cp1251"], quoted_printable(KOI8), 0, RIGHT, b""),
+    ("interior NUL bytes are kept", [], KOI8[:20] + b"\0" + KOI8[20:] + b"\0", 0,
+     (SENTENCE[:20] + "\0" + SENTENCE[20:] + "\0").encode(), b""),
+    ("longer than 32767 bytes, decoded whole", ["{big}"], b"", 0, BIG.decode("koi8_r").encode(), b""),
+    ("plain prefix held in a scratch file", ["{long_prefix}"], b"", 0, FILES["long_prefix"][:-len(KOI8)] + REPAIRED, b""),
     ("plain prefix in a scratch file, then UTF-8", ["{long_prefix_utf8}"], b"", 0,
      FILES["long_prefix"][:-len(KOI8)] + SENTENCE.encode(), b""),
     ("a sample stretched past 8 bytes a letter is refused, however long", ["-m", "ordered"],
@@ -142,23 +148,25 @@ CASES = [
     ("--detect", ["--detect"], KOI8, 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
     ("--detect of CP866", ["-d", "-c", "cp1251"], CP866, 0, b"cp866-as-cp1251\tCP866 shown as Windows-1251, every character\n", b""),
     ("--detect of a kept text", ["-d"], SENTENCE.encode(), 0, b"kept\n", b""),
-    ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, RIGHT, b""),
-    ("--scheme=4 leaves the bytes", ["--scheme=4"], KOI8, 0, KOI8, b""),
+    ("--scheme applies without detection", ["--scheme", "3"], KOI8, 0, REPAIRED, b""),
+    ("--scheme=4 leaves the text", ["--scheme=4"], KOI8, 0, KOI8.decode("cp1251").encode(), b""),
+    ("--scheme=4 in Windows-1251 leaves the bytes", ["--scheme=4", "--to=windows-1251"], KOI8, 0, KOI8, b""),
     ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
     ("--scheme on an empty text", ["--sch", "3"], b"", 0, b"", b""),
-    ("--explain", ["--explain"], KOI8, 0, RIGHT,
+    ("--explain", ["--explain"], KOI8, 0, REPAIRED,
      contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
     ("--explain weighs the MacCyrillic partner", ["-e", "-c", "cp1251"], LETTER.encode("mac_cyrillic"), 0,
-     LETTER.encode("cp1251"), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: reading maccyrillic-as-cp1251")),
+     LETTER.encode(), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: reading maccyrillic-as-cp1251")),
     ("--explain on a refusal adds the Windows program's own text", ["--explain"], STRIPPED, 1, STRIPPED,
      all_of(refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет"), contains("result: refused: too few letters"))),
     ("--explain on a kept text", ["--explain"], b"Hello world", 0, b"Hello world", contains("result: kept: nothing to repair\n")),
     ("--method=ranked leaves correct Windows-1251 alone (the default detector takes scheme 3)",
-     ["--method=ranked", "-c", "cp1251"], "Привет всем".encode("cp1251"), 0, "Привет всем".encode("cp1251"), b""),
-    ("--method ranked --explain shows the ranking", ["-m", "ranked", "-e"], KOI8, 0, RIGHT,
+     ["--method=ranked", "-c", "cp1251", "-t", "windows-1251"], "Привет всем".encode("cp1251"), 0,
+     "Привет всем".encode("cp1251"), b""),
+    ("--method ranked --explain shows the ranking", ["-m", "ranked", "-e"], KOI8, 0, REPAIRED,
      contains("ranking (", " 1. scheme  3: score", "chosen: scheme 3", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
     ("--method unknown", ["--method=best"], KOI8, 2, b"", one_line("cyrdecode: invalid method 'best'")),
-    ("--explain with --scheme", ["-e", "-s", "3"], KOI8, 0, RIGHT, contains("result: scheme 3, KOI8-R read as Windows-1251 (given")),
+    ("--explain with --scheme", ["-e", "-s", "3"], KOI8, 0, REPAIRED, contains("result: scheme 3, KOI8-R read as Windows-1251 (given")),
     ("kept: empty file", ["{empty}"], b"", 0, b"", b""),
     ("refused, written out unchanged: no scheme found", ["-c", "cp1251"], "щфх жщц фхщ цжф".encode("cp1251"), 1,
      "щфх жщц фхщ цжф".encode("cp1251"), refused("no scheme accepted")),
@@ -183,6 +191,7 @@ CASES = [
     ("--scheme junk", ["-s", "3x"], KOI8, 2, b"", one_line("cyrdecode: invalid scheme '3x'")),
     ("--scheme without its value", ["--scheme"], KOI8, 2, b"", one_line("cyrdecode: option '--scheme' requires")),
     ("--charset unknown", ["-c", "latin1"], KOI8, 2, b"", one_line("cyrdecode: invalid charset 'latin1'")),
+    ("--to unknown", ["--to=latin1"], KOI8, 2, b"", one_line("cyrdecode: invalid encoding 'latin1'")),
     ("--detect with --scheme", ["-d", "-s", "3"], KOI8, 2, b"", one_line("cyrdecode: --detect and --scheme")),
     ("--help", ["--help"], b"", 0, lambda out: out.startswith(b"Usage: cyrdecode [OPTION]... [FILE]...\n"), b""),
     ("--in-place without a FILE", ["-i"], KOI8, 2, b"", one_line("cyrdecode: --in-place needs a FILE")),
@@ -193,24 +202,47 @@ CASES = [
     ("--list-readings", ["--list-readings"], b"", 0, lists_readings, b""),
 ]
 
+# The output encoding: each one as Python's codecs write the repair; a kept
+# text in it too, a refused text as it came whatever it names.
+TO_ENCODINGS = [("utf-8", "utf-8"), ("utf8", "utf-8"), ("windows-1251", "cp1251"), ("cp1251", "cp1251"),
+                ("koi8-r", "koi8_r"), ("KOI8-R", "koi8_r"), ("cp866", "cp866"), ("ibm866", "cp866"),
+                ("iso-8859-5", "iso8859_5"), ("maccyrillic", "mac_cyrillic")]
+LACKING_KOI8 = b"cyrdecode: 1 character that KOI8-R lacks written as '?'\n"
+TO_CASES = [
+    (f"--to={name}: {what}", [f"--to={name}"] + args, data, 0, SENTENCE.encode(codec), b"")
+    for name, codec in TO_ENCODINGS
+    for what, args, data in (("KOI8-R bytes", [], KOI8), ("KOI8-R shown in UTF-8", [], as_utf8(KOI8)),
+                             ("a reading beyond the schemes", [], UTF8_AS_CP1251_TEXT),
+                             ("a kept text", [], SENTENCE.encode()))
+] + [
+    ("-t koi8-r: a character KOI8-R lacks is '?', counted", ["-t", "koi8-r"], (SENTENCE + " 🙂").encode(), 0,
+     (SENTENCE + " ?").encode("koi8_r"), LACKING_KOI8),
+    ("-t koi8-r -q: the same, quietly", ["-t", "koi8-r", "-q"], (SENTENCE + " 🙂").encode(), 0,
+     (SENTENCE + " ?").encode("koi8_r"), b""),
+    ("--to names no encoding of a refused text: written as it came", ["--to=koi8-r"], STRIPPED, 1, STRIPPED,
+     refused(EIGHTH_BIT)),
+]
+
 # Many files: each decided on its own, results one after another, the worst status.
 MANY_FILES_CASES = [
-    ("two files, both decoded", ["{koi8}", "{cp866}"], b"", 0, RIGHT + b"\n" + SENTENCE.encode() + b"\n", b""),
-    ("a refused file does not stop the next", ["{refused}", "{koi8}"], b"", 1, FILES["refused"] + RIGHT + b"\n",
+    ("two files, both decoded", ["{koi8}", "{cp866}"], b"", 0, REPAIRED + b"\n" + SENTENCE.encode() + b"\n", b""),
+    ("a refused file does not stop the next", ["{refused}", "{koi8}"], b"", 1, FILES["refused"] + REPAIRED + b"\n",
      lambda err: err.startswith(b"cyrdecode: ") and err.endswith(b"/refused: refused: no scheme accepted\n")),
     ("a missing file does not stop the next; the worst status", ["{missing}", "{refused}", "{koi8}"], b"", 2,
-     FILES["refused"] + RIGHT + b"\n", contains("No such file or directory\n", "refused: refused: no scheme accepted\n")),
-    ("a kept file among files", ["{kept}", "{koi8}"], b"", 0, FILES["kept"] + RIGHT + b"\n", b""),
+     FILES["refused"] + REPAIRED + b"\n", contains("No such file or directory\n", "refused: refused: no scheme accepted\n")),
+    ("a kept file among files", ["{kept}", "{koi8}"], b"", 0, FILES["kept"] + REPAIRED + b"\n", b""),
     ("standard input among files", ["{koi8}", "-", "{cp866}"], KOI8, 0,
-     RIGHT + b"\n" + RIGHT + SENTENCE.encode() + b"\n", b""),
+     REPAIRED + b"\n" + REPAIRED + SENTENCE.encode() + b"\n", b""),
     ("a refusal of standard input among files names it", ["{koi8}", "-"], "щфх жщц".encode(), 1,
-     RIGHT + b"\n" + "щфх жщц".encode(), refused("no scheme accepted, and fewer than 4 letter runs under scheme 17")),
+     REPAIRED + b"\n" + "щфх жщц".encode(), refused("no scheme accepted, and fewer than 4 letter runs under scheme 17")),
     ("--detect names each file", ["-d", "{koi8}", "{cp866}", "{refused}", "{kept}"], b"", 1,
      "{koi8}\tkoi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n"
      "{cp866}\tcp866-as-cp1251\tCP866 shown as Windows-1251, every character\n"
      "{refused}\trefused: no scheme accepted\n{kept}\tkept\n", contains(": refused: no scheme accepted\n")),
     ("--detect of one file: no name", ["-d", "{koi8}"], b"", 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
 ]
+
+ONE_REPLACED = b"cyrdecode: standard input: 1 ill-formed unit after the byte-order mark read as U+FFFD\n"
 
 # The default charset rule decides on the whole input, wherever a stray byte sits.
 WINDOWS_1251_HINT = b" (the input is not valid UTF-8 and was read as Windows-1251 bytes)\n"
@@ -239,7 +271,7 @@ CHARSET_CASES = [
      LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
      lambda out: out.startswith(LETTER.encode()[:100]) and out.endswith(LETTER.encode()[102:]) and
      len(out) < len(LETTER.encode()) + 8, b""),
-    ("the same under --charset=cp1251 comes out as Windows-1251", ["-c", "cp1251"],
+    ("the same read and written as Windows-1251", ["-c", "cp1251", "-t", "windows-1251"],
      LETTER.encode()[:100] + b"\xe0" + LETTER.encode()[100:], 0,
      lambda out: out.startswith(LETTER[:STRAY_CHARACTER].encode("cp1251")) and
      out.endswith(LETTER[STRAY_CHARACTER + 1:].encode("cp1251")) and len(out) < len(LETTER) + 4, b""),
@@ -259,10 +291,24 @@ CHARSET_CASES = [
     ("UTF-32BE with its mark, from a file", ["{utf32be}"], b"", 0, SENTENCE.encode() + "😀".encode(), b""),
     ("UTF-16 surrogate pair", [], "\ufeff😀 ".encode("utf-16-le") + as_utf8(KOI8).decode().encode("utf-16-le"), 0,
      "😀 ".encode() + SENTENCE.encode(), b""),
-    ("UTF-16 with a lone surrogate", [], b"\xff\xfe" + "ab".encode("utf-16-le") + b"\x00\xd8" + "c".encode("utf-16-le"),
-     2, b"", b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
-    ("UTF-16 of an odd length", [], b"\xfe\xff" + "ab".encode("utf-16-be") + b"\x00", 2, b"",
-     b"cyrdecode: standard input: invalid UTF-16 at byte offset 6\n"),
+] + [
+    # An ill-formed unit after a mark is U+FFFD, as Python's codecs read it
+    # with errors="replace"; the right letter around it is kept.
+    (f"{name}: U+FFFD, said in one line", args, data, 0,
+     data.decode(codec, errors="replace").encode(), ONE_REPLACED if args == [] else b"")
+    for name, codec, args, data in (
+        ("UTF-16 with a lone high surrogate", "utf-16", [],
+         b"\xff\xfe" + "ab".encode("utf-16-le") + b"\x00\xd8" + " ".encode("utf-16-le") + SENTENCE.encode("utf-16-le")),
+        ("UTF-16 with a lone low surrogate", "utf-16", [], b"\xfe\xff" + SENTENCE.encode("utf-16-be") + b"\xdc\x00"),
+        ("UTF-16 of an odd length", "utf-16", [], b"\xfe\xff" + SENTENCE.encode("utf-16-be") + b"\x00"),
+        ("UTF-16 of an odd length, quietly", "utf-16", ["-q"], b"\xfe\xff" + SENTENCE.encode("utf-16-be") + b"\x00"),
+        ("UTF-32 beyond U+10FFFF", "utf-32", [],
+         b"\xff\xfe\x00\x00" + b"\x00\x00\x11\x00" + SENTENCE.encode("utf-32-le")),
+        ("UTF-8 with its mark and a damaged letter", "utf-8-sig", [],
+         codecs.BOM_UTF8 + SENTENCE.encode() + " мир".encode()[:4] + b" ok"),
+    )
+] + [
+    ("UTF-8 with its mark: the text after it", [], codecs.BOM_UTF8 + as_utf8(KOI8), 0, SENTENCE.encode(), b""),
     ("UTF-16 read byte for byte under --charset=cp1251", ["-c", "cp1251", "-d"],
      b"\xff\xfe" + SENTENCE.encode("cp1251"), 0, b"kept\n", b""),
 ]
@@ -281,7 +327,7 @@ READING_CASES = [
     ("--method=ordered alone refuses it", ["-m", "ordered"], UTF8_AS_CP1251, 1, UTF8_AS_CP1251,
      lambda err: err.startswith(b"cyrdecode: standard input: refused: ") and err.count(b"\n") == 1),
     ("--method=decision names the default", ["--method=decision", "-d"], KOI8, 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n", b""),
-    ("--charset=cp1251: a repair beyond the schemes comes out as Windows-1251", ["-c", "cp1251"], SENTENCE.encode(), 0,
+    ("a repair beyond the schemes in Windows-1251", ["-c", "cp1251", "-t", "windows-1251"], SENTENCE.encode(), 0,
      RIGHT, b""),
     ("--explain shows the readings and the rule that decided", ["-e"], UTF8_AS_CP1251, 0, SENTENCE.encode(),
      contains("reading utf8-as-cp1251 (UTF-8 shown as Windows-1251): score ", "decision: ",
@@ -352,13 +398,13 @@ LATE_CASES = [
     for method in ("decision", "ordered", "ranked")
 ] + [
     # The same with an "=" on the first line, in the Windows program's own terms (25 KB, well within its buffer).
-    ("Russian far behind an '=', Windows-1251, --method=ordered", ["-c", "cp1251", "-m", "ordered"],
+    ("Russian far behind an '=', Windows-1251, --method=ordered", ["-c", "cp1251", "-m", "ordered", "-t", "cp1251"],
      b"x = 1\n" + b"word " * 5000 + KOI8, 0, b"x = 1\n" + b"word " * 5000 + RIGHT, b""),
 ]
 
 # Letters that a scheme's tables lack, first seen a mebibyte in: they come out,
-# as Python's codecs decode the whole text; in Windows-1251 output what that
-# code page lacks is a question mark, counted on standard error.
+# as Python's codecs decode the whole text; in an 8-bit output what its code
+# page lacks is a question mark, counted on standard error.
 LEAD = "Здравствуйте, Иван! Спасибо за ваше письмо. Пожалуйста, пришлите мне новый адрес сервера.\r\n"
 MAC_LEAD = "Здравствуйте, Иван! Я Получил Ваше Письмо. Пожалуйста, Пришлите Мне Новый Адрес Сервера.\r\n"
 LATE_LETTERS = [
@@ -378,9 +424,11 @@ def late_letter_cases():
                 .encode() if lacking else b"")
         data = text.encode(codec)
         cases += [
-            (f"{codec}: letters first seen a mebibyte in, Windows-1251 out", [], data, 0,
+            (f"{codec}: letters first seen a mebibyte in, UTF-8 out", [], data, 0, text.encode(), b""),
+            (f"{codec}: the same, Windows-1251 out", ["-t", "windows-1251"], data, 0,
              text.encode("cp1251", errors="replace"), note),
-            (f"{codec}: the same, quietly", ["-q"], data, 0, text.encode("cp1251", errors="replace"), b""),
+            (f"{codec}: the same, quietly", ["-q", "-t", "windows-1251"], data, 0,
+             text.encode("cp1251", errors="replace"), b""),
             (f"{codec}: the same shown as Windows-1251, in UTF-8", [], data.decode("cp1251", errors="strict").encode(), 0,
              text.encode(), b""),
         ]
@@ -405,10 +453,14 @@ PLAN_CASES = [
      b"4\talready Windows-1251, unchanged\n", b""),
 ]
 
-KEPT_CASES = [(f"kept: {name}", [], text, 0, text, b"") for name, text in KEPT_TEXTS] + [
+# A kept text is written as it reads in the output encoding: its own bytes,
+# but for Windows-1251 bytes, which come out in UTF-8.
+KEPT_WRITTEN = {"correct Russian in Windows-1251": SENTENCE.encode()}
+KEPT_CASES = [(f"kept: {name}", [], text, 0, KEPT_WRITTEN.get(name, text), b"") for name, text in KEPT_TEXTS] + [
+    ("kept: Windows-1251 bytes, Windows-1251 out, byte for byte", ["-t", "cp1251"], RIGHT, 0, RIGHT, b"")] + [
     (f"kept, --detect: {name}", ["-d"], text, 0, b"kept\n", b"") for name, text in KEPT_TEXTS]
 
-ALL_CASES = CASES + KEPT_CASES + PLAN_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + MAIL_CASES + LATE_CASES + late_letter_cases()
+ALL_CASES = CASES + KEPT_CASES + TO_CASES + PLAN_CASES + MANY_FILES_CASES + CHARSET_CASES + READING_CASES + MAIL_CASES + LATE_CASES + late_letter_cases()
 
 
 def check(expected, actual):

@@ -65,6 +65,8 @@ COMPLETIONS = [
     (["cyrdecode", "-c", ""], ["cp1251", "utf-8"]),
     (["cyrdecode", "--charset", "=", "u"], ["utf-8"]),
     (["cyrdecode", "--method", "=", ""], ["decision", "ordered", "ranked"]),
+    (["cyrdecode", "--to", "koi"], ["koi8-r", "koi8r"]),
+    (["cyrdecode", "-t", "w"], ["windows-1251"]),
     (["cyrdecode", "-s", "1"], ["1"] + [str(n) for n in range(10, 18)]),
     (["cyrdecode", "--scheme", "utf8-as-cp12"], ["utf8-as-cp1251", "utf8-as-cp1251-twice", "utf8-as-cp1252",
                                                 "utf8-as-cp1252-twice", "utf8-as-cp1252-then-cp1251",

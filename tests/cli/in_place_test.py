@@ -21,7 +21,7 @@ BINARY = sys.argv[1]
 SENTENCE = "Если вы можете прочесть, что здесь написано, то у вас все получилось правильно.\n"
 KOI8 = SENTENCE.encode("koi8_r")                                # read as Windows-1251: scheme 3
 KOI8_SHOWN = SENTENCE.encode("koi8_r").decode("cp1251").encode()  # the same as a UTF-8 mail reader shows it
-RIGHT = SENTENCE.encode("cp1251")
+RIGHT = SENTENCE.encode()  # the repair, in the output encoding: UTF-8 by default
 REFUSED = "щфх жщц фхщ цжф".encode()
 REFUSAL = ": refused: no scheme accepted\n"
 KEPT = (SENTENCE.rstrip("\n") + " 🙂\n").encode()
@@ -60,6 +60,12 @@ CASES = [
     ("UTF-16 with its mark becomes UTF-8", {"a": "\ufeff".encode("utf-16-le") + KOI8_SHOWN.decode().encode("utf-16-le")},
      ["-i", "{a}"], 0, {"a": SENTENCE.encode()}, nothing),
     ("a refused file is left untouched", {"r": REFUSED}, ["-i", "{r}"], 1, {"r": UNCHANGED}, contains(REFUSAL)),
+    ("--to writes the repair in its encoding", {"a": KOI8_SHOWN}, ["-i", "--to=koi8-r", "{a}"], 0,
+     {"a": KOI8}, nothing),
+    ("KOI8-R in, Windows-1251 out", {"a": KOI8}, ["-i", "-t", "windows-1251", "{a}"], 0,
+     {"a": SENTENCE.encode("cp1251")}, nothing),
+    ("a kept file is left untouched whatever --to says", {"k": KEPT}, ["-i", "--to=koi8-r", "{k}"], 0,
+     {"k": UNCHANGED}, nothing),
     ("--in-place=SUFFIX keeps the original", {"a": KOI8}, ["--in-place=.orig", "{a}"], 0,
      {"a": RIGHT, "a.orig": KOI8}, nothing),
     ("-iSUFFIX keeps the original", {"a": KOI8}, ["-i.bak", "{a}"], 0, {"a": RIGHT, "a.bak": KOI8}, nothing),

@@ -1,16 +1,16 @@
-// The command's input checks on arbitrary bytes, fed in pieces cut anywhere:
+// The input form's checks on arbitrary bytes, fed in pieces cut anywhere:
 // the charset rule's UTF-8 check finds the first ill-formed sequence at its
 // offset, and tells a character cut off at the end from one that is broken;
-// UTF-16 and UTF-32 become the UTF-8 of the characters they hold.
+// UTF-16 and UTF-32 become the UTF-8 of the characters they hold, each unit
+// that holds none U+FFFD.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "check.h"
+#include "input_form.h"
 #include "random.h"
-#include "utf8_check.h"
 #include "utf8_rule.h"
-#include "wide_input.h"
 
 namespace {
 
@@ -66,80 +66,86 @@ void CheckUtf8(const Bytes& in, fuzz::InputRandom& random) {
         multibyte = multibyte || cp >= 0x80;
         at += length;
     }
-    cyr::cli::Utf8Check check;
-    bool fed = true;
-    for (std::size_t from = 0; from < in.size() && fed;) {
+    cyr::Utf8Check check;
+    cyr::Utf8Verdict verdict{true, 0};
+    for (std::size_t from = 0; from < in.size() && verdict.valid;) {
         const std::size_t piece = PieceAt(in.size() - from, random);
-        fed = check.Feed(in.data() + from, piece);
+        verdict = check.Feed(in.data() + from, piece);
         from += piece;
     }
-    FUZZ_CHECK(fed == valid);
+    FUZZ_CHECK(verdict.valid == valid);
     if (!valid) {
-        FUZZ_CHECK(check.invalidAt == at);
+        FUZZ_CHECK(verdict.offset == at);
         return;
     }
-    FUZZ_CHECK(check.pending == pending);
+    FUZZ_CHECK(check.End().valid == (pending == 0));
+    FUZZ_CHECK(check.End().offset == in.size() - pending);
     FUZZ_CHECK(check.multibyte == multibyte);
 }
 
-// Reads the input as UTF-16 or UTF-32 unit by unit; false at the first unit
-// that holds no character, whose offset is then `invalidAt`.
-bool ReadWide(const Bytes& in, cyr::cli::WideForm form, Bytes& utf8, std::size_t& invalidAt) {
-    using cyr::cli::WideForm;
-    const bool wide32 = form == WideForm::Utf32Le || form == WideForm::Utf32Be;
-    const bool little = form == WideForm::Utf16Le || form == WideForm::Utf32Le;
+// Reads the input as UTF-16 or UTF-32 unit by unit: a unit that holds no
+// character is U+FFFD, and so is the end cut off inside a unit or a pair.
+Bytes ReadWide(const Bytes& in, cyr::InputForm form) {
+    using cyr::InputForm;
+    const bool wide32 = form == InputForm::Utf32Le || form == InputForm::Utf32Be;
+    const bool little = form == InputForm::Utf16Le || form == InputForm::Utf32Le;
     const std::size_t unit = wide32 ? 4 : 2;
     auto value = [&](std::size_t at) {
         char32_t v = 0;
         for (std::size_t b = 0; b < unit; ++b) v = v << 8 | in[at + (little ? unit - 1 - b : b)];
         return v;
     };
+    Bytes utf8;
     for (std::size_t at = 0; at < in.size(); at += unit) {
-        invalidAt = at;
-        if (at + unit > in.size()) return false;
+        if (at + unit > in.size()) {
+            AppendUtf8(utf8, 0xFFFD);
+            break;
+        }
         char32_t cp = value(at);
         if (!wide32 && cp >= 0xD800 && cp <= 0xDBFF) {
-            if (at + 2 * unit > in.size()) return false;
+            if (at + 2 * unit > in.size()) {
+                AppendUtf8(utf8, 0xFFFD);
+                break;
+            }
             const char32_t low = value(at + unit);
-            if (low < 0xDC00 || low > 0xDFFF) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            at += unit;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                at += unit;
+            } else {
+                cp = 0xFFFD;
+            }
         } else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-            return false;
+            cp = 0xFFFD;
         }
         AppendUtf8(utf8, cp);
     }
-    return true;
+    return utf8;
 }
 
-void CheckWide(const Bytes& in, cyr::cli::WideForm form, fuzz::InputRandom& random) {
-    Bytes expected;
-    std::size_t invalidAt = 0;
-    const bool valid = ReadWide(in, form, expected, invalidAt);
-    cyr::cli::WideToUtf8 wide(form);
+void CheckWide(const Bytes& in, cyr::InputForm form, fuzz::InputRandom& random) {
+    cyr::MarkedToUtf8 wide(form);
     Bytes out;
-    bool fed = true;
-    for (std::size_t from = 0; from < in.size() && fed;) {
+    for (std::size_t from = 0; from < in.size();) {
         const std::size_t piece = PieceAt(in.size() - from, random);
         const std::size_t at = out.size();
-        out.resize(at + cyr::cli::Utf8RoomFor(piece));
-        out.resize(at + wide.Convert(in.data() + from, piece, out.data() + at, fed));
+        out.resize(at + cyr::Utf8RoomFor(piece));
+        out.resize(at + wide.Convert(in.data() + from, piece, out.data() + at));
         from += piece;
     }
-    fed = fed && wide.Finish();
-    FUZZ_CHECK(fed == valid);
-    if (valid) FUZZ_CHECK(out == expected);
-    else FUZZ_CHECK(wide.invalidAt == invalidAt);
+    const std::size_t at = out.size();
+    out.resize(at + cyr::Utf8RoomFor(0));
+    out.resize(at + wide.Finish(out.data() + at));
+    FUZZ_CHECK(out == ReadWide(in, form));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using cyr::cli::WideForm;
+    using cyr::InputForm;
     fuzz::InputRandom random(data, size);
     const Bytes in(data, data + size);
     CheckUtf8(in, random);
-    for (const WideForm form : {WideForm::Utf16Le, WideForm::Utf16Be, WideForm::Utf32Le, WideForm::Utf32Be})
+    for (const InputForm form : {InputForm::Utf16Le, InputForm::Utf16Be, InputForm::Utf32Le, InputForm::Utf32Be})
         CheckWide(in, form, random);
     return 0;
 }

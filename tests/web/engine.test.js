@@ -222,7 +222,7 @@ test('the WebAssembly engine', async (t) => {
       ['UTF-8 with a byte-order mark', Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), utf8]), 'utf-8-bom', LETTER],
       ['UTF-16 LE', Buffer.concat([Buffer.from([0xff, 0xfe]), utf16]), 'utf-16le', `${LETTER} 😀`],
       ['UTF-16 BE', Buffer.concat([Buffer.from([0xfe, 0xff]), swap(utf16)]), 'utf-16be', `${LETTER} 😀`],
-      ['UTF-16 LE with a lone surrogate', Buffer.from([0xff, 0xfe, 0x3d, 0xd8, 0x41, 0x00]), 'utf-16le', '\ud83dA'],
+      ['UTF-16 LE with a lone surrogate', Buffer.from([0xff, 0xfe, 0x3d, 0xd8, 0x41, 0x00]), 'utf-16le', '\ufffdA'],
       ['UTF-32 LE', Buffer.concat([Buffer.from([0xff, 0xfe, 0, 0]), utf32]), 'utf-32le', LETTER],
       ['Windows-1251 bytes', Buffer.from(garble(LETTER, 'cp1251-as-latin-1'), 'latin1'), 'windows-1251', LETTER],
       ['KOI8-R bytes', Buffer.from(garble(LETTER, 'koi8-r-as-latin-1'), 'latin1'), 'windows-1251', garble(LETTER, 'koi8-r-as-cp1251')],

@@ -1,12 +1,14 @@
-#include "utf8_check.h"
+#include "input_form.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "codepage.h"
+#include "cp1251_utf8.h"
+#include "tokens.h"
 #include "wide.h"
 
-namespace cyr::cli {
+namespace cyr {
 
 namespace {
 
@@ -100,21 +102,18 @@ bool StartsUtf8Character(const unsigned char* bytes, std::size_t length) {
     return false;
 }
 
-bool Utf8Check::Fed(std::size_t length, bool valid) {
-    fed += length;
-    return valid;
-}
-
-bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
+Utf8Verdict Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
     std::size_t i = 0;
     char32_t codePoint = 0;
-    if (pending > 0) {
+    const std::uint64_t start = fed_;
+    fed_ += length;
+    if (pending_ > 0) {
         const auto need = static_cast<std::size_t>(Utf8SequenceLength(carry_[0]));
-        while (pending < need && i < length) carry_[pending++] = bytes[i++];
-        invalidAt = fed + i - pending;
-        if (pending < need) return Fed(length, StartsUtf8Character(carry_, pending));
-        if (DecodeUtf8(carry_, need, codePoint) == 0) return false;
-        pending = 0;
+        while (pending_ < need && i < length) carry_[pending_++] = bytes[i++];
+        const std::uint64_t lead = start + i - pending_;
+        if (pending_ < need) return {StartsUtf8Character(carry_, pending_), lead};
+        if (DecodeUtf8(carry_, need, codePoint) == 0) return {false, lead};
+        pending_ = 0;
         multibyte = true;
     }
     i += ValidWideWherePossible(bytes + i, length - i, multibyte);
@@ -139,13 +138,128 @@ bool Utf8Check::Feed(const unsigned char* bytes, std::size_t length) {
             continue;
         }
         const auto need = static_cast<std::size_t>(Utf8SequenceLength(bytes[i]));
-        invalidAt = fed + i;
-        if (need == 0 || length - i >= need || !StartsUtf8Character(bytes + i, length - i)) return false;
-        pending = length - i;
+        if (need == 0 || length - i >= need || !StartsUtf8Character(bytes + i, length - i)) return {false, start + i};
+        pending_ = length - i;
         std::copy(bytes + i, bytes + length, carry_);
         break;
     }
-    return Fed(length, true);
+    return {true, 0};
 }
 
-}  // namespace cyr::cli
+InputForm FormOfMark(const unsigned char* s, std::size_t n, std::size_t& markLength) {
+    // FF FE 00 00 opens UTF-32 little-endian rather than UTF-16 starting with U+0000.
+    markLength = 4;
+    if (n >= 4 && s[0] == 0xFF && s[1] == 0xFE && s[2] == 0 && s[3] == 0) return InputForm::Utf32Le;
+    if (n >= 4 && s[0] == 0 && s[1] == 0 && s[2] == 0xFE && s[3] == 0xFF) return InputForm::Utf32Be;
+    markLength = 3;
+    if (n >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) return InputForm::Utf8Bom;
+    markLength = 2;
+    if (n >= 2 && s[0] == 0xFF && s[1] == 0xFE) return InputForm::Utf16Le;
+    if (n >= 2 && s[0] == 0xFE && s[1] == 0xFF) return InputForm::Utf16Be;
+    markLength = 0;
+    return InputForm::Utf8;
+}
+
+namespace {
+
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+}  // namespace
+
+// A code unit of UTF-16 or UTF-32; a surrogate pair is joined, anything else
+// that is no character is replaced.
+std::size_t MarkedToUtf8::Unit(char32_t value, unsigned char* out) {
+    const bool high = value >= 0xD800 && value <= 0xDBFF, low = value >= 0xDC00 && value <= 0xDFFF;
+    const bool wide32 = form == InputForm::Utf32Le || form == InputForm::Utf32Be;
+    std::size_t written = 0;
+    if (highSurrogate_) {
+        const char32_t first = highSurrogate_;
+        highSurrogate_ = 0;
+        if (low) return WriteToken(0x10000 + ((first - 0xD800) << 10) + (value - 0xDC00), out);
+        ++replaced;
+        written = WriteToken(REPLACEMENT_CHARACTER, out);
+    }
+    if (high && !wide32) {
+        highSurrogate_ = value;
+        return written;
+    }
+    const bool character = !high && !low && value <= 0x10FFFF;
+    replaced += !character;
+    return written + WriteToken(character ? value : REPLACEMENT_CHARACTER, out + written);
+}
+
+// A byte of UTF-8 after its mark: a sequence that cannot go on is one U+FFFD
+// (its longest prefix that could), and the byte that broke it starts afresh.
+std::size_t MarkedToUtf8::Utf8Byte(unsigned char b, unsigned char* out) {
+    if (heldCount_ == 0 && b < 0x80) {
+        *out = b;
+        return 1;
+    }
+    held_[heldCount_++] = b;
+    const auto need = static_cast<std::size_t>(Utf8SequenceLength(held_[0]));
+    char32_t codePoint = 0;
+    if (need > 0 && heldCount_ < need && StartsUtf8Character(held_, heldCount_)) return 0;
+    if (need > 0 && heldCount_ == need && DecodeUtf8(held_, need, codePoint) != 0) {
+        heldCount_ = 0;
+        return WriteToken(codePoint, out);
+    }
+    ++replaced;
+    const std::size_t written = WriteToken(REPLACEMENT_CHARACTER, out);
+    const bool restart = heldCount_ > 1;
+    heldCount_ = 0;
+    return restart ? written + Utf8Byte(b, out + written) : written;
+}
+
+std::size_t MarkedToUtf8::Convert(const unsigned char* in, std::size_t length, unsigned char* out) {
+    std::size_t written = 0;
+    if (form == InputForm::Utf8Bom) {
+        for (std::size_t i = 0; i < length; ++i) written += Utf8Byte(in[i], out + written);
+        return written;
+    }
+    const bool wide32 = form == InputForm::Utf32Le || form == InputForm::Utf32Be;
+    const bool little = form == InputForm::Utf16Le || form == InputForm::Utf32Le;
+    const std::size_t unitSize = wide32 ? 4 : 2;
+    for (std::size_t i = 0; i < length; ++i) {
+        held_[heldCount_++] = in[i];
+        if (heldCount_ < unitSize) continue;
+        heldCount_ = 0;
+        char32_t value = 0;
+        for (std::size_t b = 0; b < unitSize; ++b) value = value << 8 | held_[little ? unitSize - 1 - b : b];
+        written += Unit(value, out + written);
+    }
+    return written;
+}
+
+std::size_t MarkedToUtf8::Finish(unsigned char* out) {
+    if (heldCount_ == 0 && !highSurrogate_) return 0;
+    heldCount_ = 0;
+    highSurrogate_ = 0;
+    ++replaced;
+    return WriteToken(REPLACEMENT_CHARACTER, out);
+}
+
+InputForm TextOfBytes(const unsigned char* bytes, std::size_t length, std::vector<unsigned char>& out,
+                      std::uint64_t* replaced) {
+    std::size_t mark = 0;
+    const InputForm marked = FormOfMark(bytes, length, mark);
+    if (replaced) *replaced = 0;
+    if (HasMark(marked)) {
+        MarkedToUtf8 converter(marked);
+        out.resize(Utf8RoomFor(length - mark));
+        std::size_t written = converter.Convert(bytes + mark, length - mark, out.data());
+        written += converter.Finish(out.data() + written);
+        out.resize(written);
+        if (replaced) *replaced = converter.replaced;
+        return marked;
+    }
+    Utf8Check check;
+    if (check.Feed(bytes, length).valid && check.StillUtf8AtEnd()) {
+        out.assign(bytes, bytes + length);
+        return InputForm::Utf8;
+    }
+    out.resize(length * UTF8_PER_CP1251);
+    out.resize(Cp1251ToUtf8(bytes, length, out.data()));
+    return InputForm::Cp1251;
+}
+
+}  // namespace cyr
