@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "decision_account.h"
 #include "transfer.h"
 #include "views.h"
 
@@ -132,6 +133,40 @@ void ExplainResult(std::FILE* out, const RepairOutcome& outcome) {
     else std::fprintf(out, "encoded-words: their declared charsets' text, read as %s, %s\n", w.name, w.description);
 }
 
+const char* CertaintyText(Certainty c) {
+    switch (c) {
+        case Certainty::High: return "sure";
+        case Certainty::Middle: return "fairly sure";
+        case Certainty::Low: return "not sure";
+        case Certainty::Unknown: break;
+    }
+    return "";
+}
+
+// What was found and why, in plain words, before the details.
+void ExplainInShort(std::FILE* out, const RepairTrace& t, const RepairOutcome& o, Method method) {
+    std::string undone;
+    if (t.transfer & (TRANSFER_QUOTED_PRINTABLE | TRANSFER_HIGH_ESCAPES)) undone += ", quoted-printable escapes";
+    if (t.transfer & TRANSFER_ENCODED_WORDS) undone += ", encoded-words";
+    if (!undone.empty()) std::fprintf(out, "in short: first undone%s\n", undone.c_str() + 1);
+    const char* why = method == Method::Decision ? RuleOf(t.step).description : "the method named alone";
+    if (o.kept) std::fprintf(out, "in short: kept as it is: no sign of garbling that a reading undoes (%s)\n", why);
+    else if (o.refusal != Refusal::None) std::fprintf(out, "in short: refused: %s (%s)\n", RefusalText(o.refusal).c_str(), why);
+    else std::fprintf(out, "in short: the text is %s; read back, it is Russian (%s)\n", READINGS[o.reading].description, why);
+    if (method == Method::Ordered) return;
+    const RunnerUp next = RunnerUpOf(o, t);
+    if (next.reading < 0) {
+        std::fprintf(out, "in short: no other reading gives another text\n");
+        return;
+    }
+    const Reading& r = READINGS[next.reading];
+    if (next.certainty == Certainty::Unknown)
+        std::fprintf(out, "in short: the closest reading, %s (%s), does not read as Russian either\n", r.name, r.description);
+    else
+        std::fprintf(out, "in short: %s: the next reading, %s (%s), reads %d bits worse\n", CertaintyText(next.certainty),
+                     r.name, r.description, next.lead);
+}
+
 }  // namespace
 
 std::string RefusalText(Refusal refusal) {
@@ -150,6 +185,7 @@ std::string RefusalText(Refusal refusal) {
 }
 
 void ExplainRepair(std::FILE* out, const RepairTrace& t, const RepairOutcome& outcome, Method method) {
+    ExplainInShort(out, t, outcome, method);
     if (t.orderedRan) ExplainOrdered(out, t);
     if (t.schemesRanked) ExplainSchemesRanked(out, t);
     if (method != Method::Ordered) ExplainReadings(out, t);

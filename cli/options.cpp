@@ -111,9 +111,10 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "fields, each text part repaired (HTML without its tags, the plain form of alternatives) and a line for "
      "each attachment with its name, type and size"},
     {'e', "explain", Value::None, nullptr, ApplyExplain, nullptr,
-     "then print on standard error how the ordered search judged each scheme, how the ranking scored the "
-     "schemes and the readings beyond them, and which rule decided; a refusal first gives the Windows "
-     "program's own caption and text"},
+     "then print on standard error, for each part, what was found and why in plain words (the reading, the "
+     "rule that decided it, how sure and which reading came next), then how the ordered search judged each "
+     "scheme, how the ranking scored the schemes and the readings beyond them; a refusal first gives the "
+     "Windows program's own caption and text"},
     {0, "list-readings", Value::None, nullptr, ApplyListReadings, nullptr,
      "print every reading, one a line: the name --scheme takes, a tab and what the reading repairs, and exit"},
     {'q', "quiet", Value::None, nullptr, ApplyQuiet, nullptr,

@@ -133,7 +133,7 @@ void ExplainParts(Source& in, const CharsetChoice& choice, const Plan& plan, Met
     const auto trace = std::make_unique<RepairTrace>();
     for (const PlanPart& p : plan) {
         std::fprintf(stderr, "part of bytes %llu-%llu%s:\n", static_cast<unsigned long long>(p.begin),
-                     static_cast<unsigned long long>(p.end), p.ownDecision ? "" : " (too short: read as its neighbour)");
+                     static_cast<unsigned long long>(p.end), p.ownDecision ? "" : " (too short to decide alone)");
         const std::size_t end = p.end < all.size() ? static_cast<std::size_t>(p.end) : all.size();
         DecideText(reinterpret_cast<const unsigned char*>(all.data()) + p.begin, end - p.begin, true, method, trace.get());
         ExplainRepair(stderr, *trace, p.outcome, method);

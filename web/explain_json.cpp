@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "decision_account.h"
 #include "json.h"
 
 namespace cyr::web {
@@ -54,29 +55,6 @@ void WriteOrdered(Json& j, const RepairTrace& t) {
     j.Close('}');
 }
 
-// One line of the ranking: a reading and its score without the word lists'
-// part, the measure on which the decision compares schemes and other readings.
-struct Place {
-    int reading;
-    bool scored;
-    std::int32_t score;
-};
-
-std::vector<Place> Places(const RepairTrace& t) {
-    std::vector<Place> places;
-    if (t.schemesRanked)
-        for (const SchemeRank& r : t.schemes.ranked) places.push_back({ReadingOfScheme(r.scheme), true, WithoutWords(r)});
-    for (int r = ReadingOfScheme(SCHEME_COUNT) + 1; r < READING_COUNT; ++r) {
-        const ReadingScore& s = t.readings[r];
-        places.push_back({r, s.held && s.rank.events > 0, s.held ? WithoutWords(s.rank) : 0});
-    }
-    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        if (a.scored != b.scored) return a.scored;
-        return a.score > b.score;
-    });
-    return places;
-}
-
 void WriteRanking(Json& j, const RepairTrace& t) {
     j.Open('{');
     j.Field("reading", t.rankedReading);
@@ -88,7 +66,7 @@ void WriteRanking(Json& j, const RepairTrace& t) {
     j.Flag("schemeLatin", t.schemeLatin);
     j.Key("places");
     j.Open('[');
-    for (const Place& p : Places(t)) {
+    for (const RankedPlace& p : RankedPlaces(t)) {
         j.Separate();
         j.Open('{');
         j.Field("reading", p.reading);

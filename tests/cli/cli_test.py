@@ -63,6 +63,10 @@ def contains(*parts):
     return lambda out: all(p.encode() in out for p in parts)
 
 
+def begins(text):
+    return lambda out: out.startswith(text.encode())
+
+
 def all_of(*checks):
     return lambda data: all(c(data) for c in checks)
 
@@ -154,12 +158,16 @@ CASES = [
     ("--scheme still undoes escapes", ["-s3"], quoted_printable(KOI8), 0, SENTENCE.encode(), b""),
     ("--scheme on an empty text", ["--sch", "3"], b"", 0, b"", b""),
     ("--explain", ["--explain"], KOI8, 0, REPAIRED,
-     contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n")),
+     all_of(begins("in short: the text is KOI8-R shown as Windows-1251, every character; read back, it is Russian "
+                   "(the ordered search's result stands)\nin short: sure: the next reading, "),
+            contains("scheme  1: N=", "scheme  3: N=0 ", "accepted by tier", "result: reading koi8r-as-cp1251, KOI8-R shown as Windows-1251, every character\n"))),
     ("--explain weighs the MacCyrillic partner", ["-e", "-c", "cp1251"], LETTER.encode("mac_cyrillic"), 0,
      LETTER.encode(), contains("scheme  4: ", "MacCyrillic partner 14 of scheme 4", "14 taken", "result: reading maccyrillic-as-cp1251")),
     ("--explain on a refusal adds the Windows program's own text", ["--explain"], STRIPPED, 1, STRIPPED,
-     all_of(refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет"), contains("result: refused: too few letters"))),
-    ("--explain on a kept text", ["--explain"], b"Hello world", 0, b"Hello world", contains("result: kept: nothing to repair\n")),
+     all_of(refusal(CAPTION_REFUSED, "В введенном вами тексте русских букв нет"),
+            contains("in short: refused: too few letters", "result: refused: too few letters"))),
+    ("--explain on a kept text", ["--explain"], b"Hello world", 0, b"Hello world",
+     all_of(begins("in short: kept as it is: no sign of garbling"), contains("result: kept: nothing to repair\n"))),
     ("--method=ranked leaves correct Windows-1251 alone (the default detector takes scheme 3)",
      ["--method=ranked", "-c", "cp1251", "-t", "windows-1251"], "Привет всем".encode("cp1251"), 0,
      "Привет всем".encode("cp1251"), b""),
