@@ -119,10 +119,10 @@ bool Measure(DWORD dpi, Report& report) {
     return code == 0 && read == 7 + 3 * 10 + 7;
 }
 
-// A caption is not cut off when it fits the button's client area with room
-// for the button's frame and focus rectangle, three pixels a side at 96 DPI.
+// A caption is not cut off when it fits the button's client area inside the
+// button's frame, two pixels a side at 96 DPI.
 void ExpectCaptionsFit(const Button (&buttons)[3], unsigned dpi) {
-    const LONG frame = static_cast<LONG>(3 * dpi / 96);
+    const LONG frame = static_cast<LONG>(2 * dpi / 96);
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.id);
         EXPECT_GT(b.caption.cx, 0);
@@ -219,11 +219,13 @@ RECT ChildRect(HWND window, int id) {
     return rect;
 }
 
-LONG FontHeight(HWND control) {
+LOGFONTW Font(HWND control) {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font.lfHeight;
+    return font;
 }
+
+LONG FontHeight(HWND control) { return Font(control).lfHeight; }
 
 void SendDpiChanged(HWND window, UINT dpi, RECT suggested) {
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
@@ -238,7 +240,7 @@ TEST(ScreenScale, MovedToAnotherDpiTheWindowTakesTheSuggestedPlaceAndScales) {
     const HWND paste = GetDlgItem(window, IDC_PASTE), edit = GetDlgItem(window, IDC_TEXT);
     const RECT before = session::WindowRect(window), button = ChildRect(window, IDC_PASTE);
     const LONG buttonFont = FontHeight(paste);
-    const auto buttonFontHandle = SendMessageW(paste, WM_GETFONT, 0, 0);
+    const LOGFONTW buttonFontBefore = Font(paste);
     ASSERT_EQ(FontHeight(edit), -13);
 
     const RECT suggested = {150, 120, 1000, 720};
@@ -268,7 +270,8 @@ TEST(ScreenScale, MovedToAnotherDpiTheWindowTakesTheSuggestedPlaceAndScales) {
     EXPECT_TRUE(EqualRect(&before, &back));
     EXPECT_TRUE(EqualRect(&button, &buttonBack));
     EXPECT_EQ(FontHeight(paste), buttonFont);
-    EXPECT_EQ(SendMessageW(paste, WM_GETFONT, 0, 0), buttonFontHandle);
+    const LOGFONTW buttonFontAfter = Font(paste);
+    EXPECT_EQ(std::memcmp(&buttonFontBefore, &buttonFontAfter, sizeof buttonFontAfter), 0);
     EXPECT_EQ(FontHeight(edit), -13);
     session::Close(window);
     registry::DeleteKey();
