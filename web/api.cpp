@@ -7,17 +7,23 @@
 // report progress and stop between pieces: cyr_window_* gather what the
 // decision reads, cyr_decide decides, cyr_repair_* apply the outcome; and
 // cyr_plan_* plan a text part by part, each part with its own outcome.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode.h"
 #include "explain_json.h"
+#include "file_signature.h"
 #include "file_text.h"
 #include "help_text.h"
 #include "json.h"
+#include "mail_walk.h"
+#include "message_repair.h"
+#include "message_text.h"
 #include "repair.h"
 #include "repair_trace.h"
 #include "scrambled_text.h"
@@ -195,6 +201,77 @@ std::size_t cyr_file_text(std::size_t length) {
 }
 
 int cyr_file_form() { return static_cast<int>(fileForm); }
+
+// What the `length` bytes of a file at cyr_input are: a FileKind, 0 for a text.
+int cyr_file_kind(std::size_t length) { return static_cast<int>(cyr::KindOfFile(input.data(), length)); }
+
+// 1 when the `length` bytes at cyr_input are a mail message or a mailbox.
+int cyr_is_mail(std::size_t length) {
+    return cyr::IsMail({reinterpret_cast<const char*>(input.data()), length}) ? 1 : 0;
+}
+
+// The mail of `length` bytes at cyr_input read with method 0, 1 or 2 (as
+// cyr_decide), as JSON: each message's fields shown, its texts repaired (HTML
+// as its text) and its attachments, and what the repair did. The repaired
+// message itself, attachments byte for byte, is written at cyr_output; the
+// bytes at cyr_input stay for cyr_file_text.
+const char* cyr_mail(std::size_t length, int methodNumber) {
+    const cyr::Method mailMethod = static_cast<cyr::Method>(methodNumber);
+    const std::string_view mail(reinterpret_cast<const char*>(input.data()), length);
+    cyr::MessageReport report;
+    const std::string repaired = cyr::RepairMessage(mail, mailMethod, &report);
+    std::copy(repaired.begin(), repaired.end(), Room(repaired.size()));
+    cyr::web::Json j;
+    j.Open('{');
+    j.Field("repairedLength", static_cast<long long>(repaired.size()));
+    j.Flag("mailbox", !cyr::MailboxMessages(mail).empty());
+    j.Key("report");
+    j.Open('{');
+    j.Field("textParts", report.textParts);
+    j.Field("repairedParts", report.repairedParts);
+    j.Field("refusedParts", report.refusedParts);
+    j.Field("fields", report.fields);
+    j.Field("repairedFields", report.repairedFields);
+    j.Close('}');
+    j.Key("messages");
+    j.Open('[');
+    for (const cyr::ReadableMessage& m : cyr::ReadMail(mail, mailMethod)) {
+        j.Separate();
+        j.Open('{');
+        j.Key("fields");
+        j.Open('[');
+        for (const cyr::ReadableMessage::Field& f : m.fields) {
+            j.Separate();
+            j.Open('{');
+            j.Text("name", f.name.c_str());
+            j.Text("text", f.text.c_str());
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Key("texts");
+        j.Open('[');
+        for (const std::string& text : m.texts) {
+            j.Separate();
+            j.Utf8String(text.c_str());
+        }
+        j.Close(']');
+        j.Key("attachments");
+        j.Open('[');
+        for (const cyr::ReadableMessage::Attachment& a : m.attachments) {
+            j.Separate();
+            j.Open('{');
+            j.Text("name", a.name.c_str());
+            j.Text("type", a.type.c_str());
+            j.Field("size", static_cast<long long>(a.size));
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+    return Keep(j.out);
+}
 
 // Every reading, as JSON.
 const char* cyr_readings() { return Keep(cyr::web::ReadingsJson()); }

@@ -7,6 +7,7 @@
 
   const METHODS = { decision: 0, ordered: 1, ranked: 2 };
   const REFUSALS = ['none', 'empty-text', 'too-few-letters', 'no-scheme-found', 'too-little-evidence'];
+  const FILE_KINDS = ['text', 'zero-byte', 'png', 'jpeg', 'gif', 'pdf', 'zip', 'gzip'];
   const FILE_FORMS = ['utf-8', 'utf-8-bom', 'utf-16le', 'utf-16be', 'utf-32le', 'utf-32be', 'windows-1251'];
   // Characters of the text taken at a time: a few tens of milliseconds of work.
   const PIECE = 1 << 19;
@@ -196,12 +197,22 @@
       return { text: yield* apply(text, decision), ...decision };
     }
 
-    // The text of a file's bytes, read as the engine reads files.
-    function readFile(bytes) {
+    // A file's bytes, read as the engine reads files: `kind` says whether
+    // they are a text at all; a text comes with the form it was read in, and
+    // a mail message or mailbox also with `mail`, read and repaired as mail
+    // with `method` (its messages, what was done, the repaired bytes).
+    function readFile(bytes, method = 'decision') {
       const at = m._cyr_input(bytes.length);
       m.HEAPU8.set(bytes, at);
+      const kind = FILE_KINDS[m._cyr_file_kind(bytes.length)];
+      if (kind !== 'text') return { kind };
+      let mail = null;
+      if (m._cyr_is_mail(bytes.length)) {
+        const { repairedLength, ...read } = json(m._cyr_mail(bytes.length, METHODS[method]));
+        mail = { ...read, repaired: output(repairedLength).slice() };
+      }
       const length = m._cyr_file_text(bytes.length);
-      return { text: decodeUtf8(output(length)), form: FILE_FORMS[m._cyr_file_form()] };
+      return { kind, text: decodeUtf8(output(length)), form: FILE_FORMS[m._cyr_file_form()], mail };
     }
 
     return {
@@ -221,7 +232,7 @@
     return Promise.resolve().then(() => factory().ready).then(wrap);
   }
 
-  const api = { loadEngine, METHODS, REFUSALS, FILE_FORMS, PIECE };
+  const api = { loadEngine, METHODS, REFUSALS, FILE_FORMS, FILE_KINDS, PIECE };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.CyrEngine = api;
 })(this);

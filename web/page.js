@@ -27,6 +27,19 @@
     caption: UI.CANNOT_CAPTION,
     text: 'Браузер не разрешил странице записать в буфер обмена. Выделите текст в поле (Ctrl+A) и скопируйте его (Ctrl+C).',
   };
+  const FILE_KINDS = {
+    'zero-byte': 'в нём есть нулевые байты, каких в тексте не бывает',
+    png: 'это изображение PNG',
+    jpeg: 'это изображение JPEG',
+    gif: 'это изображение GIF',
+    pdf: 'это документ PDF',
+    zip: 'это архив ZIP',
+    gzip: 'это архив gzip',
+  };
+  const notText = (name, kind) => ({
+    caption: 'Файл не текст',
+    text: `Файл «${name}» — не текст: ${FILE_KINDS[kind]}. Откройте письмо (.eml, .mbox, .txt) или вставьте его текст.`,
+  });
   const fileUnreadable = (name) => ({ caption: UI.CANNOT_CAPTION, text: `Не удается прочитать файл «${name}».` });
   const engineFailed = (reason) => ({
     caption: 'Декодер не загрузился',
@@ -122,7 +135,7 @@
   // `refused`; in a run of edits, its kind, what was typed and where it ended.
   const step = (text, fields = {}) => ({
     text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
-    report: null, reportMethod: null, input: null, refused: false, editing: null, typed: '', editEnd: 0, ...fields,
+    report: null, reportMethod: null, input: null, refused: false, mail: null, editing: null, typed: '', editEnd: 0, ...fields,
   });
 
   // The first line end of `text`, which the whole text keeps when it is
@@ -168,6 +181,7 @@
   // Shows a step of the history: its text, status and explanation.
   function showStep(shown) {
     hideRefusal();
+    hideSaveChoice();
     cancelJob();
     show(shown);
     setStatus(shown.status);
@@ -428,7 +442,8 @@
     startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, ''));
   }
 
-  // The file's text is one step, its repair the next.
+  // The file's text is one step, its repair the next. A mail file is shown
+  // as a person reads it; a file that is no text is said to be none.
   async function openFile(file) {
     hideRefusal();
     let bytes;
@@ -439,10 +454,65 @@
       return;
     }
     startJob({ type: 'file', bytes }, (result) => {
+      if (result.kind !== 'text') {
+        showRefusal(notText(file.name, result.kind));
+        return;
+      }
       const opened = `Файл «${file.name}» прочитан как ${FILE_FORMS[result.form]}. `;
       putText(result.read, { fileName: file.name, status: opened });
-      applyRepair(result, result.read, opened);
+      if (result.mail) showMail(result.mail, result.read, opened);
+      else applyRepair(result, result.read, opened);
     }, [bytes]);
+  }
+
+  // ---- mail ----
+
+  const FIELD_NAMES = { from: 'От', to: 'Кому', cc: 'Копия', date: 'Дата', subject: 'Тема' };
+  const fieldName = (name) => FIELD_NAMES[name.toLowerCase()] || name;
+  const bytesCount = (n) => `${count(n)} ${plural(n, 'байт', 'байта', 'байтов')}`;
+
+  function plural(n, one, few, many) {
+    const tens = n % 100;
+    const ones = n % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    if (ones === 1) return one;
+    return ones >= 2 && ones <= 4 ? few : many;
+  }
+
+  // One message as a person reads it: its fields, each text, its attachments.
+  function messageText(message) {
+    const lines = message.fields.map((f) => `${fieldName(f.name)}: ${f.text}`);
+    for (const text of message.texts) lines.push('', text.replace(/\r\n?/g, '\n').replace(/\n+$/, ''));
+    for (const a of message.attachments) {
+      lines.push('', `[Вложение: ${a.name || 'без имени'}, ${a.type || 'тип не указан'}, ${bytesCount(a.size)}]`);
+    }
+    return lines.join('\n');
+  }
+
+  // The messages of a mailbox one after another, each under its number.
+  function mailText(messages) {
+    if (messages.length === 1) return messageText(messages[0]);
+    return messages.map((message, i) => `——— Письмо ${i + 1} из ${messages.length} ———\n\n${messageText(message)}`)
+      .join('\n\n');
+  }
+
+  // What the repair of a mail did, in one sentence.
+  function mailStatus(mail) {
+    const { report, messages } = mail;
+    const what = mail.mailbox ? `Почтовый ящик, ${messages.length} ${plural(messages.length, 'письмо', 'письма', 'писем')}` : 'Письмо';
+    let said = `${what}: текстовых частей ${report.textParts}`;
+    if (report.repairedParts) said += `, из них в неверной кодировке и расшифровано ${report.repairedParts}`;
+    else if (report.textParts && !report.refusedParts) said += ', все в своей кодировке';
+    if (report.refusedParts) said += `; не удалось прочитать ${report.refusedParts} (оставлены как есть)`;
+    if (report.repairedFields) said += `; полей заголовка расшифровано ${report.repairedFields}`;
+    const attachments = messages.reduce((n, m) => n + m.attachments.length, 0);
+    if (attachments) said += `; вложений ${attachments} (показаны списком)`;
+    return `${said}.`;
+  }
+
+  function showMail(mail, read, prefix) {
+    const text = withLineEnd(mailText(mail.messages), lineEndOf(read, '\n'));
+    putText(text, { fileName: current().fileName, status: prefix + mailStatus(mail), mail });
   }
 
   async function paste() {
@@ -519,20 +589,16 @@
     setStatus(`Текст скопирован в буфер обмена (${count(text.length)} знаков).`);
   }
 
-  function saveName() {
+  // The name a saved file takes from the file the text came from.
+  function saveName(extension) {
     const { fileName } = current();
-    if (!fileName) return 'письмо.txt';
+    if (!fileName) return `письмо${extension}`;
     const base = fileName.replace(/\.[^.]*$/, '') || fileName;
-    return /\.txt$/i.test(fileName) ? `${base} (UTF-8).txt` : `${base}.txt`;
+    return fileName.toLowerCase().endsWith(extension) ? `${base} (UTF-8)${extension}` : `${base}${extension}`;
   }
 
-  // Saves the whole text as UTF-8 with a byte-order mark, by which every
-  // editor, old Windows Notepad included, knows it for UTF-8, and with the
-  // line ends it came with.
-  function save() {
-    hideRefusal();
-    const name = saveName();
-    const url = URL.createObjectURL(new Blob(['\uFEFF', currentText()], { type: 'text/plain;charset=utf-8' }));
+  function download(name, parts, type) {
+    const url = URL.createObjectURL(new Blob(parts, { type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -540,9 +606,45 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Saves the whole text as UTF-8 with a byte-order mark, by which every
+  // editor, old Windows Notepad included, knows it for UTF-8, and with the
+  // line ends it came with.
+  function saveText() {
+    hideSaveChoice();
+    const name = saveName('.txt');
+    download(name, ['\uFEFF', currentText()], 'text/plain;charset=utf-8');
     setStatus(current().refused
       ? `Текст не расшифрован, поэтому в файл «${name}» (UTF-8) записан текст из поля как есть, без изменений.`
       : `Текст сохраняется в файл «${name}» (UTF-8).`);
+  }
+
+  // Saves the repaired message or mailbox, its attachments byte for byte.
+  function saveMail() {
+    hideSaveChoice();
+    const { mail } = current();
+    const name = saveName(mail.mailbox ? '.mbox' : '.eml');
+    download(name, [mail.repaired], mail.mailbox ? 'application/mbox' : 'message/rfc822');
+    setStatus(`${mail.mailbox ? 'Почтовый ящик' : 'Письмо'} сохраняется в файл «${name}»: расшифрованные части ` +
+      'записаны в UTF-8, вложения — как были.');
+  }
+
+  function hideSaveChoice() {
+    $('save-choice').hidden = true;
+  }
+
+  // A mail offers its readable text and the repaired message itself.
+  function save() {
+    hideRefusal();
+    const { mail } = current();
+    if (!mail) {
+      saveText();
+      return;
+    }
+    $('save-mail').textContent = mail.mailbox ? 'Почтовый ящик (.mbox)' : 'Письмо целиком (.eml)';
+    $('save-choice').hidden = false;
+    $('save-text').focus();
   }
 
   // ---- the explanation ----
@@ -746,6 +848,12 @@
   $('redo').addEventListener('click', redo);
   $('copy').addEventListener('click', copy);
   $('save').addEventListener('click', save);
+  $('save-text').addEventListener('click', saveText);
+  $('save-mail').addEventListener('click', saveMail);
+  $('save-cancel').addEventListener('click', () => {
+    hideSaveChoice();
+    area.focus();
+  });
   $('open').addEventListener('click', () => $('open-file').click());
   $('open-file').addEventListener('change', () => {
     const file = $('open-file').files[0];
@@ -795,6 +903,12 @@
     walk();
   });
   document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && !$('save-choice').hidden) {
+      event.preventDefault();
+      hideSaveChoice();
+      area.focus();
+      return;
+    }
     if (event.key === 'Escape' && !$('refusal').hidden) {
       event.preventDefault();
       hideRefusal();
