@@ -42,6 +42,12 @@ std::unique_ptr<cyr::RepairStream> repair;
 std::unique_ptr<cyr::TextPlanner> planner;
 cyr::Plan plan;
 std::unique_ptr<cyr::PlanRepair> planRepair;
+// Where the plan's repair is: its part, its input byte, and the UTF-16 code
+// units written so far, by which the page marks each part of the repaired
+// text; and the end of each part done, in those units.
+std::size_t repairPart = 0;
+std::uint64_t repairOffset = 0, repairedUnits = 0;
+std::vector<std::uint64_t> repairedEnds;
 cyr::web::FileForm fileForm = cyr::web::FileForm::Utf8;
 std::string returned;  // the last text returned, kept until the next
 
@@ -53,6 +59,37 @@ const char* Keep(std::string s) {
 unsigned char* Room(std::size_t length) {
     if (output.size() < length) output.resize(length);
     return output.data();
+}
+
+// The UTF-16 code units that `length` bytes of UTF-8 stand for (a lone
+// surrogate in its generalised form counted as the one unit it is).
+std::uint64_t Utf16Units(const unsigned char* utf8, std::size_t length) {
+    std::uint64_t units = 0;
+    for (std::size_t i = 0; i < length; ++i) units += ((utf8[i] & 0xC0) != 0x80) + (utf8[i] >= 0xF0);
+    return units;
+}
+
+// Repairs by the plan, a part's end at a time, so that each end is seen.
+std::size_t RepairByParts(const unsigned char* in, std::size_t length) {
+    std::size_t written = 0;
+    while (length > 0) {
+        std::size_t take = length;
+        const bool inPart = repairPart + 1 < plan.size();
+        if (inPart && plan[repairPart].end - repairOffset < take)
+            take = static_cast<std::size_t>(plan[repairPart].end - repairOffset);
+        unsigned char* out = Room(written + cyr::RepairRoom(take)) + written;
+        const std::size_t n = planRepair->Feed(in, take, out);
+        repairedUnits += Utf16Units(out, n);
+        written += n;
+        in += take;
+        length -= take;
+        repairOffset += take;
+        if (inPart && repairOffset == plan[repairPart].end) {
+            repairedEnds.push_back(repairedUnits);
+            ++repairPart;
+        }
+    }
+    return written;
 }
 
 // The texts of the user interface, by the names the page gives them.
@@ -163,6 +200,19 @@ const char* cyr_plan_finish() {
     return Keep(j.out);
 }
 
+// Where each part of the last plan ends in its repair, in UTF-16 code units,
+// as a JSON array.
+const char* cyr_repaired_ends() {
+    cyr::web::Json j;
+    j.Open('[');
+    for (const std::uint64_t end : repairedEnds) {
+        j.Separate();
+        j.Number(static_cast<long long>(end));
+    }
+    j.Close(']');
+    return Keep(j.out);
+}
+
 // Starts applying a decision's readings and transfer bits to a text from its beginning.
 void cyr_repair_start(int reading, int transfer, int wordReading) {
     planRepair.reset();
@@ -173,18 +223,22 @@ void cyr_repair_start(int reading, int transfer, int wordReading) {
 void cyr_plan_repair_start() {
     repair.reset();
     planRepair.reset(new cyr::PlanRepair(plan));
+    repairPart = 0;
+    repairOffset = repairedUnits = 0;
+    repairedEnds.clear();
 }
 
 // Repairs the next `length` bytes; returns the bytes written at cyr_output.
 std::size_t cyr_repair_feed(std::size_t length) {
-    unsigned char* out = Room(cyr::RepairRoom(length));
-    return repair ? repair->Feed(input.data(), length, out) : planRepair->Feed(input.data(), length, out);
+    if (planRepair) return RepairByParts(input.data(), length);
+    return repair->Feed(input.data(), length, Room(cyr::RepairRoom(length)));
 }
 
 // At the end of the text: what was held back, at cyr_output.
 std::size_t cyr_repair_finish() {
     unsigned char* out = Room(cyr::RepairRoom(0));
     const std::size_t written = repair ? repair->Finish(out) : planRepair->Finish(out);
+    if (planRepair && !plan.empty()) repairedEnds.push_back(repairedUnits + Utf16Units(out, written));
     repair.reset();
     planRepair.reset();
     return written;

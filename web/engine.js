@@ -148,7 +148,8 @@
     }
 
     // Applies a decision to a text, or the last plan where there is no
-    // decision; yields the share done after each piece.
+    // decision; yields the share done after each piece. Returns the text
+    // repaired.
     function* apply(text, decision, from = PLANNED) {
       if (decision) m._cyr_repair_start(decision.reading, decision.transfer, decision.wordReading);
       else m._cyr_plan_repair_start();
@@ -189,6 +190,8 @@
         if (!repaired && refused) return { refusal: refusal(refused.refusal), explanation: null };
         if (!repaired) return { text, kept: true, reading: parts[0].reading, transfer: 0, explanation: null };
         const repairedText = yield* apply(text, null);
+        // Where each part lies in the repaired text, in its characters.
+        json(m._cyr_repaired_ends()).reduce((from, to, i) => Object.assign(parts[i], { from, to }).to, 0);
         return { text: repairedText, reading: repaired.reading, transfer: repaired.transfer, parts, explanation: null };
       }
       const decision = yield* decide(text, method);

@@ -135,7 +135,7 @@
   // `refused`; in a run of edits, its kind, what was typed and where it ended.
   const step = (text, fields = {}) => ({
     text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
-    report: null, reportMethod: null, input: null, refused: false, mail: null, editing: null, typed: '', editEnd: 0, ...fields,
+    report: null, reportMethod: null, input: null, refused: false, mail: null, marks: null, editing: null, typed: '', editEnd: 0, ...fields,
   });
 
   // The first line end of `text`, which the whole text keeps when it is
@@ -184,6 +184,7 @@
     hideSaveChoice();
     cancelJob();
     show(shown);
+    showMarks(shown.marks);
     setStatus(shown.status);
     clearExplanation();
     updateHistoryButtons();
@@ -231,6 +232,7 @@
     }
     hideRefusal();
     cancelJob();
+    showMarks(null);
     setStatus('');
     clearExplanation();
     updateHistoryButtons();
@@ -417,16 +419,149 @@
       clearExplanation();
       return;
     }
-    const report = { report: result.explanation, input, reportMethod: method.value };
+    const marks = marksOf(result);
+    const report = { report: result.explanation, input, reportMethod: method.value, marks };
     const unchanged = result.text === input;
     const status = prefix + repairStatus(result, unchanged);
     if (unchanged) {
       Object.assign(current(), report, { status });
       setStatus(status);
+      showMarks(marks);
       explain();
       return;
     }
     putText(result.text, { fileName: current().fileName, status, ...report });
+  }
+
+  // ---- the marks of the parts ----
+
+  // Colours for the readings that change letters, in the order they come.
+  const MARK_COLOURS = 6;
+
+  // What was done to a part, by which parts are marked alike.
+  function markOf(part) {
+    if (part.refusal) return { key: 'refused', name: 'не удалось прочитать' };
+    if (part.kept || readings[part.reading].scheme === SCHEME_UNCHANGED) {
+      return transfersFound(part.transfer).length
+        ? { key: 'transfer', name: `без изменений букв, сняты кодировки письма (${transfersFound(part.transfer).join(', ')})` }
+        : { key: 'kept', name: 'без изменений' };
+    }
+    return { key: `reading-${part.reading}`, name: readingName(part.reading) };
+  }
+
+  // The parts of a repaired text, each with its mark: where it lies in the
+  // text (in its characters) and its reading's name and colour.
+  function marksOf(result) {
+    const parts = result.parts || [{ ...result, refusal: 0, from: 0, to: result.text.length }];
+    const colours = new Map();
+    return parts.map((part) => {
+      const mark = markOf(part);
+      if (mark.key.startsWith('reading-') && !colours.has(mark.key)) colours.set(mark.key, colours.size % MARK_COLOURS + 1);
+      const colour = colours.get(mark.key) || mark.key;
+      return { from: part.from, to: part.to, name: mark.name, colour: `mark-${colour}` };
+    });
+  }
+
+  // Offsets of a step's text as offsets of the text area, which has LF alone.
+  function areaOffsets(text, offsets) {
+    const out = [];
+    let crs = 0;
+    let at = 0;
+    for (const offset of offsets) {
+      for (let i = text.indexOf('\r\n', at); i >= 0 && i < offset; i = text.indexOf('\r\n', i + 2)) {
+        ++crs;
+        at = i + 2;
+      }
+      out.push(offset - crs);
+    }
+    return out;
+  }
+
+  let shownMarks = null;  // [{ band, top, height }] beside the text area
+  let mirror = null;      // lays the text out as the text area does, to measure it
+
+  // Puts a band beside each part of the text in the area and the names of
+  // its readings in the legend; none where `marks` is null.
+  function showMarks(marks) {
+    const gutter = $('marks');
+    const legend = $('legend');
+    gutter.textContent = '';
+    legend.textContent = '';
+    shownMarks = null;
+    gutter.hidden = !marks;
+    legend.hidden = !marks;
+    if (!marks) return;
+    const named = new Map();
+    for (const mark of marks) named.set(mark.colour + mark.name, mark);
+    const caption = document.createElement('li');
+    caption.className = 'legend-caption';
+    caption.textContent = 'Части текста:';
+    legend.append(caption);
+    for (const mark of named.values()) {
+      const item = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = `swatch ${mark.colour}`;
+      item.append(swatch, mark.name);
+      legend.append(item);
+    }
+    const [first] = marks;
+    const ends = areaOffsets(currentText(), marks.flatMap((m) => [m.from, m.to]));
+    shownMarks = marks.map((mark, i) => {
+      const band = document.createElement('div');
+      band.className = `band ${mark.colour}`;
+      band.title = mark.name;
+      band.dataset.from = ends[2 * i];
+      band.dataset.to = ends[2 * i + 1];
+      gutter.append(band);
+      return { band, top: 0, height: 0 };
+    });
+    if (first) placeMarks();
+  }
+
+  // Measures where each part lies in the text area, laid out as it is now.
+  function placeMarks() {
+    if (!shownMarks) return;
+    if (!mirror) {
+      mirror = document.createElement('div');
+      mirror.className = 'mirror';
+      mirror.setAttribute('aria-hidden', 'true');
+      document.body.append(mirror);
+    }
+    const style = getComputedStyle(area);
+    for (const name of ['fontFamily', 'fontSize', 'fontWeight', 'lineHeight', 'letterSpacing', 'wordSpacing', 'tabSize',
+      'paddingTop', 'paddingLeft', 'paddingRight']) mirror.style[name] = style[name];
+    const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    mirror.style.width = `${area.clientWidth - padding}px`;
+    mirror.textContent = '';
+    const text = area.value;
+    // A band covers its part's lines, not the blank lines that end it.
+    const spans = shownMarks.map(({ band }) => {
+      const part = text.slice(Math.min(text.length, band.dataset.from), Math.min(text.length, band.dataset.to));
+      const lines = part.replace(/\s+$/, '');
+      const span = document.createElement('span');
+      span.textContent = lines;
+      mirror.append(span, part.slice(lines.length));
+      return span;
+    });
+    const origin = mirror.getBoundingClientRect().top - parseFloat(style.borderTopWidth);
+    spans.forEach((span, i) => {
+      const rects = span.getClientRects();
+      const placed = shownMarks[i];
+      placed.top = rects.length ? rects[0].top - origin : 0;
+      placed.height = rects.length ? rects[rects.length - 1].bottom - rects[0].top : 0;
+    });
+    mirror.textContent = '';
+    scrollMarks();
+  }
+
+  // The bands follow the text area's scrolling.
+  function scrollMarks() {
+    if (!shownMarks) return;
+    for (const { band, top, height } of shownMarks) {
+      band.style.top = `${top - area.scrollTop}px`;
+      band.style.height = `${height}px`;
+      band.hidden = height === 0;
+    }
   }
 
   // ---- the commands ----
@@ -890,6 +1025,8 @@
   });
 
   $('explain').addEventListener('toggle', explain);
+  area.addEventListener('scroll', scrollMarks);
+  new ResizeObserver(placeMarks).observe(area);
   method.addEventListener('change', explain);
   area.addEventListener('input', edited);
   area.addEventListener('paste', onPaste);

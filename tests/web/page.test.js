@@ -486,6 +486,51 @@ test('the web page', async (t) => {
       });
     }
 
+    const reply = 'Добрый день, Иван Петрович! Спасибо за подробный отчёт, мы согласны с вашими предложениями.\n\n';
+    const KOI8 = 'KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3)';
+    const marked = [
+      ['a letter in UTF-8 shown as Windows-1251', garble(LETTER, 'utf-8-as-cp1251'), LETTER, ['UTF-8, показанный как Windows-1251']],
+      ['a right reply above a garbled quote', reply + garble(LETTER, 'koi8-r-as-cp1251'), reply + LETTER, ['без изменений', KOI8]],
+      ['a garbled letter between two right ones', `${reply}${garble(LETTER, 'koi8-r-as-cp1251')}\n\n${reply}`,
+        `${reply}${LETTER}\n\n${reply}`, ['без изменений', KOI8, 'без изменений']],
+      ['a letter that needs nothing', LETTER, LETTER, ['без изменений']],
+    ];
+    for (const [name, text, repaired, titles] of marked) {
+      await t.test(`marks each part of ${name} with its reading, beside it and in the legend`, async () => {
+        await decodeIn(page, text);
+        assert.equal(await area.inputValue(), repaired);
+        const bands = await page.$$eval('#marks .band', (all) => all.map((b) => ({
+          title: b.title, colour: b.className, top: parseFloat(b.style.top), height: parseFloat(b.style.height),
+        })));
+        assert.deepEqual(bands.map((b) => b.title), titles);
+        bands.forEach((b, i) => {
+          assert.ok(b.height > 0, `band ${i} is seen`);
+          if (i) assert.ok(b.top >= bands[i - 1].top + bands[i - 1].height - 1, 'the bands follow the parts in order');
+          const same = bands.findIndex((other) => other.title === b.title);
+          assert.equal(b.colour, bands[same].colour, 'one colour per reading');
+          if (bands[same].title !== b.title) assert.notEqual(b.colour, bands[same].colour);
+        });
+        assert.equal(new Set(bands.map((b) => b.colour)).size, new Set(titles).size, 'another reading, another colour');
+        assert.deepEqual(await page.$$eval('#legend li', (all) => all.map((li) => li.textContent)), ['Части текста:', ...new Set(titles)]);
+      });
+    }
+
+    await t.test('takes the marks away at an edit, and an Undo brings them back', async () => {
+      await decodeIn(page, reply + garble(LETTER, 'koi8-r-as-cp1251'));
+      const top = () => page.$eval('#marks .band:last-child', (b) => parseFloat(b.style.top));
+      const before = await top();
+      await page.setViewportSize({ width: 420, height: 820 });
+      await page.waitForFunction((was) => parseFloat(document.querySelector('#marks .band:last-child').style.top) > was, before);
+      await page.setViewportSize({ width: 1100, height: 820 });
+      await area.press('Control+End');
+      await page.keyboard.type('!');
+      assert.ok(await page.isHidden('#marks') && await page.isHidden('#legend'));
+      await page.keyboard.press('Control+z');
+      assert.deepEqual(await page.$$eval('#marks .band', (all) => all.map((b) => b.title)), ['без изменений', KOI8]);
+      await page.keyboard.press('Control+z');
+      assert.ok(await page.isHidden('#marks'), 'the garbled text has no marks');
+    });
+
     await t.test('says a PNG is no text, and does nothing else', async () => {
       await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
       const before = { text: await area.inputValue(), status: await status() };
@@ -577,10 +622,12 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), '');
     });
 
-    await t.test('keeps screenshots of the decoded state and its explanation, light and dark', async () => {
-      await decodeIn(page, garble(`${LETTER}\n\n${SENTENCE}`, 'utf-8-as-cp1251'));
-      await page.click('#explain > summary');
-      await page.waitForSelector('#explain-more');
+    await t.test('keeps screenshots of a repaired mixed letter with its part marks, light and dark', async () => {
+      const quote = (text) => text.replace(/^/gm, '> ');
+      await decodeIn(page, `${reply}${quote(garble(LETTER, 'koi8-r-as-cp1251'))}\n\n` +
+        `${quote(garble(SENTENCE, 'utf-8-as-cp1251'))}\n\nС уважением, Анна`);
+      assert.deepEqual(await page.$$eval('#marks .band', (all) => all.map((b) => b.title)),
+        ['без изменений', KOI8, 'UTF-8, показанный как Windows-1251', 'без изменений']);
       await area.evaluate((e) => e.blur());
       await page.mouse.move(0, 0);
       await page.setViewportSize({ width: 1100, height: 900 });
@@ -592,7 +639,6 @@ test('the web page', async (t) => {
       }
       await page.emulateMedia({ colorScheme: 'light' });
       await page.setViewportSize({ width: 1100, height: 820 });
-      await page.click('#explain > summary');
     });
 
     await t.test('keeps the line ends a text came with when it is saved, edited or not', async () => {
