@@ -3,10 +3,12 @@
 // what comes of it at cyr_output, and the fixed texts (as JSON) from the
 // functions that return them; every call overwrites what the last one left.
 //
-// A long text is decided and repaired piece by piece, so that the worker can
-// report progress and stop between pieces: cyr_window_* gather what the
-// decision reads, cyr_decide decides, cyr_repair_* apply the outcome; and
-// cyr_plan_* plan a text part by part, each part with its own outcome.
+// A long text is planned and repaired piece by piece, so that the worker can
+// report progress and stop between pieces: cyr_plan_* plan a text part by
+// part, each part with its own outcome, and cyr_repair_* apply the plan. For
+// the explanation, cyr_window_* gather what the one decision reads and
+// cyr_decide decides. The engine's enums cross by the names of cyr_enums, and
+// every number that comes back is checked before it is taken for one.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "decode.h"
+#include "enum_names.h"
 #include "explain_json.h"
 #include "file_signature.h"
 #include "file_text.h"
@@ -38,7 +41,6 @@ std::unique_ptr<cyr::DecisionWindow> window;
 cyr::Method method = cyr::Method::Decision;
 cyr::RepairOutcome outcome{cyr::Refusal::EmptyText, -1, 0};
 cyr::RepairTrace trace;
-std::unique_ptr<cyr::RepairStream> repair;
 std::unique_ptr<cyr::TextPlanner> planner;
 cyr::Plan plan;
 std::unique_ptr<cyr::PlanRepair> planRepair;
@@ -48,6 +50,10 @@ std::unique_ptr<cyr::PlanRepair> planRepair;
 std::size_t repairPart = 0;
 std::uint64_t repairOffset = 0, repairedUnits = 0;
 std::vector<std::uint64_t> repairedEnds;
+// What a function that takes an enum's number returns for one out of range.
+constexpr int OUT_OF_RANGE = -1;
+const char* const NO_JSON = "null";
+
 cyr::web::FileForm fileForm = cyr::web::FileForm::Utf8;
 std::string returned;  // the last text returned, kept until the next
 
@@ -147,42 +153,53 @@ void cyr_window_start() {
     else *window = cyr::DecisionWindow{};
 }
 
+// The plan's text is gathered for the one decision too, which decides a text
+// of one part: `windowFull` once the rest can no longer change it, and
+// `fedPastWindow` when more of the text came after that.
+bool windowFull = false, fedPastWindow = false;
+
 // Takes the next `length` bytes of the text; 1 once the rest can no longer
 // change the decision.
 int cyr_window_feed(std::size_t length) { return window->Feed(input.data(), length) ? 1 : 0; }
 
-// Decides with method 0 (the default decision), 1 (the ordered search) or 2
-// (the ranking); `atEnd` says the whole text was fed. Returns the refusal
-// kind, 0 when a reading was found.
+// Decides with a method (by its number in cyr_enums); `atEnd` says the whole
+// text was fed. Returns the refusal's number, 0 when a reading was found.
 int cyr_decide(int atEnd, int methodNumber) {
-    method = static_cast<cyr::Method>(methodNumber);
+    if (!cyr::web::MethodOf(methodNumber, method)) return OUT_OF_RANGE;
     outcome = cyr::Decide(*window, atEnd != 0, method, &trace);
     return static_cast<int>(outcome.refusal);
 }
 
-int cyr_reading() { return outcome.reading; }
-// 1 when the text needs nothing and is kept as it is.
-int cyr_kept() { return outcome.kept ? 1 : 0; }
-int cyr_transfer() { return outcome.transfer; }
-int cyr_word_reading() { return outcome.wordReading; }
-
 // What the last decision saw and weighed.
 const char* cyr_explanation() { return Keep(cyr::web::ExplainJson(method, outcome, trace)); }
 
-// Starts planning a text, part by part, with method 0, 1 or 2 (as cyr_decide).
-void cyr_plan_start(int methodNumber) {
-    method = static_cast<cyr::Method>(methodNumber);
+// Starts planning a text, part by part, with a method (as cyr_decide).
+int cyr_plan_start(int methodNumber) {
+    if (!cyr::web::MethodOf(methodNumber, method)) return OUT_OF_RANGE;
     planner.reset(new cyr::TextPlanner(method));
+    cyr_window_start();
+    windowFull = fedPastWindow = false;
+    return 0;
 }
 
 // Takes the next `length` bytes of the text.
-void cyr_plan_feed(std::size_t length) { planner->Feed(input.data(), length); }
+void cyr_plan_feed(std::size_t length) {
+    planner->Feed(input.data(), length);
+    if (windowFull) fedPastWindow = true;
+    else windowFull = window->Feed(input.data(), length);
+}
 
 // The plan of the whole text fed, as JSON: its parts, each with its bytes,
-// its reading (by index), whether it is kept and its refusal kind.
+// its reading (by index), whether it is kept and its refusal kind. A text of
+// one part has the one decision's outcome.
 const char* cyr_plan_finish() {
     plan = planner->Finish();
     planner.reset();
+    if (plan.size() <= 1) {
+        const cyr::RepairOutcome decided = cyr::Decide(*window, !fedPastWindow, method, nullptr);
+        if (plan.empty()) plan.push_back({0, 0, decided, true});
+        else plan[0].outcome = decided;
+    }
     cyr::web::Json j;
     j.Open('[');
     for (const cyr::PlanPart& p : plan) {
@@ -213,15 +230,8 @@ const char* cyr_repaired_ends() {
     return Keep(j.out);
 }
 
-// Starts applying a decision's readings and transfer bits to a text from its beginning.
-void cyr_repair_start(int reading, int transfer, int wordReading) {
-    planRepair.reset();
-    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer), false, wordReading}));
-}
-
 // Starts applying the last plan, part by part, to its text from its beginning.
-void cyr_plan_repair_start() {
-    repair.reset();
+void cyr_repair_start() {
     planRepair.reset(new cyr::PlanRepair(plan));
     repairPart = 0;
     repairOffset = repairedUnits = 0;
@@ -229,17 +239,13 @@ void cyr_plan_repair_start() {
 }
 
 // Repairs the next `length` bytes; returns the bytes written at cyr_output.
-std::size_t cyr_repair_feed(std::size_t length) {
-    if (planRepair) return RepairByParts(input.data(), length);
-    return repair->Feed(input.data(), length, Room(cyr::RepairRoom(length)));
-}
+std::size_t cyr_repair_feed(std::size_t length) { return RepairByParts(input.data(), length); }
 
 // At the end of the text: what was held back, at cyr_output.
 std::size_t cyr_repair_finish() {
     unsigned char* out = Room(cyr::RepairRoom(0));
-    const std::size_t written = repair ? repair->Finish(out) : planRepair->Finish(out);
-    if (planRepair && !plan.empty()) repairedEnds.push_back(repairedUnits + Utf16Units(out, written));
-    repair.reset();
+    const std::size_t written = planRepair->Finish(out);
+    if (!plan.empty()) repairedEnds.push_back(repairedUnits + Utf16Units(out, written));
     planRepair.reset();
     return written;
 }
@@ -264,13 +270,14 @@ int cyr_is_mail(std::size_t length) {
     return cyr::IsMail({reinterpret_cast<const char*>(input.data()), length}) ? 1 : 0;
 }
 
-// The mail of `length` bytes at cyr_input read with method 0, 1 or 2 (as
+// The mail of `length` bytes at cyr_input read with a method (as
 // cyr_decide), as JSON: each message's fields shown, its texts repaired (HTML
 // as its text) and its attachments, and what the repair did. The repaired
 // message itself, attachments byte for byte, is written at cyr_output; the
 // bytes at cyr_input stay for cyr_file_text.
 const char* cyr_mail(std::size_t length, int methodNumber) {
-    const cyr::Method mailMethod = static_cast<cyr::Method>(methodNumber);
+    cyr::Method mailMethod;
+    if (!cyr::web::MethodOf(methodNumber, mailMethod)) return NO_JSON;
     const std::string_view mail(reinterpret_cast<const char*>(input.data()), length);
     cyr::MessageReport report;
     const std::string repaired = cyr::RepairMessage(mail, mailMethod, &report);
@@ -331,8 +338,10 @@ const char* cyr_mail(std::size_t length, int methodNumber) {
 const char* cyr_readings() { return Keep(cyr::web::ReadingsJson()); }
 
 // A refusal's caption and text, as a JSON object.
-const char* cyr_refusal(int refusal) {
-    const cyr::RefusalMessage message = cyr::MessageFor(static_cast<cyr::Refusal>(refusal));
+const char* cyr_refusal(int number) {
+    cyr::Refusal refusal;
+    if (!cyr::web::RefusalOf(number, refusal)) return NO_JSON;
+    const cyr::RefusalMessage message = cyr::MessageFor(refusal);
     cyr::web::Json j;
     j.Open('{');
     j.Key("caption");
@@ -342,6 +351,9 @@ const char* cyr_refusal(int refusal) {
     j.Close('}');
     return Keep(j.out);
 }
+
+// The names of the engine's enums and their numbers, as JSON.
+const char* cyr_enums() { return Keep(cyr::web::EnumsJson()); }
 
 // The texts the page shares with the Windows program, as a JSON object.
 const char* cyr_ui_texts() { return Keep(UiTexts()); }

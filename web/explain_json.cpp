@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "enum_names.h"
 #include "json.h"
 
 namespace cyr::web {
 
 namespace {
-
-const char* MethodName(Method method) {
-    switch (method) {
-        case Method::Decision: return "decision";
-        case Method::Ordered: return "ordered";
-        case Method::Ranked: return "ranked";
-    }
-    return "";
-}
 
 const char* StepName(DecisionStep step) {
     switch (step) {

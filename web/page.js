@@ -102,7 +102,7 @@
   let history = null;    // the steps of the text, see step()
   let caretBefore = 0;   // where the caret stood before the edit under way
   let job = null;        // the request the worker is working on for the page
-  let explainId = 0;
+  let explaining = null;  // the explanation asked of the worker: { id, step, method }
   let explainMore = false; // the explanation's details are open
   let nextId = 1;
   let progressTimer = 0;
@@ -135,7 +135,7 @@
   // `refused`; in a run of edits, its kind, what was typed and where it ended.
   const step = (text, fields = {}) => ({
     text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
-    report: null, reportMethod: null, input: null, refused: false, mail: null, marks: null, editing: null, typed: '', editEnd: 0, ...fields,
+    report: null, input: null, refused: false, mail: null, marks: null, editing: null, typed: '', editEnd: 0, ...fields,
   });
 
   // The first line end of `text`, which the whole text keeps when it is
@@ -319,8 +319,10 @@
       loadFailed(message.message);
       return;
     }
-    if (message.id === explainId && message.type === 'done') {
-      renderExplanation(message.explanation);
+    if (explaining && message.id === explaining.id && message.type === 'done') {
+      explaining.step.report = { method: explaining.method, explanation: message.explanation };
+      explaining = null;
+      explain();
       return;
     }
     if (!job || message.id !== job.id) return;
@@ -405,7 +407,7 @@
   function repairStatus(result, unchanged) {
     if (result.kept) return 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
-    if (result.parts) return partsDone(result.parts);
+    if (result.parts.length > 1) return partsDone(result.parts);
     return `Текст расшифрован: ${repairDone(result)}.`;
   }
 
@@ -420,7 +422,8 @@
       return;
     }
     const marks = marksOf(result);
-    const report = { report: result.explanation, input, reportMethod: method.value, marks };
+    // A text of one part has one decision to explain, built once it is asked for.
+    const report = { report: null, input: result.parts.length === 1 ? input : null, marks };
     const unchanged = result.text === input;
     const status = prefix + repairStatus(result, unchanged);
     if (unchanged) {
@@ -946,27 +949,26 @@
     }
   }
 
-  // While the text area still holds what a repair made, the explanation is
-  // about the text it was made from.
-  // The explanation is the report of the Decode that made the text shown
-  // (by another method, asked for again); there is none for a text that no
-  // Decode made or that was refused.
+  // The explanation is of the one decision on the text that the Decode of
+  // the text shown was made from, asked of the worker once it is opened (and
+  // again for another method), and kept with the step; there is none for a
+  // text that no Decode made, that was refused or that was repaired by parts.
   function explain() {
     if (!$('explain').open || !readings || failure) return;
     const shown = current();
-    if (!shown.report) return;
-    if (shown.reportMethod === method.value) {
-      explainId = 0;
-      renderExplanation(shown.report);
+    if (!shown.input) return;
+    if (shown.report && shown.report.method === method.value) {
+      explaining = null;
+      renderExplanation(shown.report.explanation);
       return;
     }
-    explainId = nextId++;
-    worker.postMessage({ type: 'explain', id: explainId, text: shown.input, method: method.value });
+    explaining = { id: nextId++, step: shown, method: method.value };
+    worker.postMessage({ type: 'explain', id: explaining.id, text: shown.input, method: method.value });
   }
 
   // The explanation of another text is never left in view.
   function clearExplanation() {
-    explainId = 0;
+    explaining = null;
     $('explain-body').textContent = '';
     const placeholder = document.createElement('p');
     placeholder.textContent = current().refused ? EXPLAIN_REFUSED : EXPLAIN_PLACEHOLDER;

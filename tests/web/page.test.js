@@ -705,6 +705,21 @@ test('the web page', async (t) => {
       await page.click('#explain > summary');
     });
 
+    await t.test('asks the worker for the explanation only once it is opened, and once per method', async () => {
+      const explains = () => page.evaluate(() => window.workerLog.filter((m) => m.way === 'sent' && m.type === 'explain').length);
+      const before = await explains();
+      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      assert.equal(await explains(), before, 'no explanation while it is closed');
+      await page.click('#explain > summary');
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
+      await page.click('#explain > summary');
+      await page.click('#explain > summary');
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
+      assert.equal(await explains(), before + 1, 'kept with its step once built');
+      await page.click('#explain > summary');
+    });
+
     await t.test('asks the network for nothing and shows no dialog, warning or error', () => {
       assert.deepEqual(problems, []);
     });
