@@ -445,8 +445,9 @@
   function markOf(part) {
     if (part.refusal) return { key: 'refused', name: 'не удалось прочитать' };
     if (part.kept || readings[part.reading].scheme === SCHEME_UNCHANGED) {
-      return transfersFound(part.transfer).length
-        ? { key: 'transfer', name: `без изменений букв, сняты кодировки письма (${transfersFound(part.transfer).join(', ')})` }
+      const undone = transfersFound(part.transfer);
+      return undone.length
+        ? { key: 'transfer', name: `без изменений букв, сняты кодировки письма (${undone.join(', ')})` }
         : { key: 'kept', name: 'без изменений' };
     }
     return { key: `reading-${part.reading}`, name: readingName(part.reading) };
@@ -507,7 +508,6 @@
       item.append(swatch, mark.name);
       legend.append(item);
     }
-    const [first] = marks;
     const ends = areaOffsets(currentText(), marks.flatMap((m) => [m.from, m.to]));
     shownMarks = marks.map((mark, i) => {
       const band = document.createElement('div');
@@ -518,7 +518,7 @@
       gutter.append(band);
       return { band, top: 0, height: 0 };
     });
-    if (first) placeMarks();
+    placeMarks();
   }
 
   // Measures where each part lies in the text area, laid out as it is now.
