@@ -3,21 +3,30 @@
 // what comes of it at cyr_output, and the fixed texts (as JSON) from the
 // functions that return them; every call overwrites what the last one left.
 //
-// A long text is decided and repaired piece by piece, so that the worker can
-// report progress and stop between pieces: cyr_window_* gather what the
-// decision reads, cyr_decide decides, cyr_repair_* apply the outcome; and
-// cyr_plan_* plan a text part by part, each part with its own outcome.
+// A long text is planned and repaired piece by piece, so that the worker can
+// report progress and stop between pieces: cyr_plan_* plan a text part by
+// part, each part with its own outcome, and cyr_repair_* apply the plan. For
+// the explanation, cyr_window_* gather what the one decision reads and
+// cyr_decide decides. The engine's enums cross by the names of cyr_enums, and
+// every number that comes back is checked before it is taken for one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode.h"
+#include "enum_names.h"
 #include "explain_json.h"
+#include "file_signature.h"
 #include "help_text.h"
 #include "input_form.h"
 #include "json.h"
+#include "mail_walk.h"
+#include "message_repair.h"
+#include "message_text.h"
 #include "repair.h"
 #include "repair_trace.h"
 #include "scrambled_text.h"
@@ -32,10 +41,19 @@ std::unique_ptr<cyr::DecisionWindow> window;
 cyr::Method method = cyr::Method::Decision;
 cyr::RepairOutcome outcome{cyr::Refusal::EmptyText, -1, 0};
 cyr::RepairTrace trace;
-std::unique_ptr<cyr::RepairStream> repair;
 std::unique_ptr<cyr::TextPlanner> planner;
 cyr::Plan plan;
 std::unique_ptr<cyr::PlanRepair> planRepair;
+// Where the plan's repair is: its part, its input byte, and the UTF-16 code
+// units written so far, by which the page marks each part of the repaired
+// text; and the end of each part done, in those units.
+std::size_t repairPart = 0;
+std::uint64_t repairOffset = 0, repairedUnits = 0;
+std::vector<std::uint64_t> repairedEnds;
+// What a function that takes an enum's number returns for one out of range.
+constexpr int OUT_OF_RANGE = -1;
+const char* const NO_JSON = "null";
+
 cyr::InputForm fileForm = cyr::InputForm::Utf8;
 std::string returned;  // the last text returned, kept until the next
 
@@ -47,6 +65,37 @@ const char* Keep(std::string s) {
 unsigned char* Room(std::size_t length) {
     if (output.size() < length) output.resize(length);
     return output.data();
+}
+
+// The UTF-16 code units that `length` bytes of UTF-8 stand for (a lone
+// surrogate in its generalised form counted as the one unit it is).
+std::uint64_t Utf16Units(const unsigned char* utf8, std::size_t length) {
+    std::uint64_t units = 0;
+    for (std::size_t i = 0; i < length; ++i) units += ((utf8[i] & 0xC0) != 0x80) + (utf8[i] >= 0xF0);
+    return units;
+}
+
+// Repairs by the plan, a part's end at a time, so that each end is seen.
+std::size_t RepairByParts(const unsigned char* in, std::size_t length) {
+    std::size_t written = 0;
+    while (length > 0) {
+        std::size_t take = length;
+        const bool inPart = repairPart + 1 < plan.size();
+        if (inPart && plan[repairPart].end - repairOffset < take)
+            take = static_cast<std::size_t>(plan[repairPart].end - repairOffset);
+        unsigned char* out = Room(written + cyr::RepairRoom(take)) + written;
+        const std::size_t n = planRepair->Feed(in, take, out);
+        repairedUnits += Utf16Units(out, n);
+        written += n;
+        in += take;
+        length -= take;
+        repairOffset += take;
+        if (inPart && repairOffset == plan[repairPart].end) {
+            repairedEnds.push_back(repairedUnits);
+            ++repairPart;
+        }
+    }
+    return written;
 }
 
 // The texts of the user interface, by the names the page gives them.
@@ -104,42 +153,53 @@ void cyr_window_start() {
     else *window = cyr::DecisionWindow{};
 }
 
+// The plan's text is gathered for the one decision too, which decides a text
+// of one part: `windowFull` once the rest can no longer change it, and
+// `fedPastWindow` when more of the text came after that.
+bool windowFull = false, fedPastWindow = false;
+
 // Takes the next `length` bytes of the text; 1 once the rest can no longer
 // change the decision.
 int cyr_window_feed(std::size_t length) { return window->Feed(input.data(), length) ? 1 : 0; }
 
-// Decides with method 0 (the default decision), 1 (the ordered search) or 2
-// (the ranking); `atEnd` says the whole text was fed. Returns the refusal
-// kind, 0 when a reading was found.
+// Decides with a method (by its number in cyr_enums); `atEnd` says the whole
+// text was fed. Returns the refusal's number, 0 when a reading was found.
 int cyr_decide(int atEnd, int methodNumber) {
-    method = static_cast<cyr::Method>(methodNumber);
+    if (!cyr::web::MethodOf(methodNumber, method)) return OUT_OF_RANGE;
     outcome = cyr::Decide(*window, atEnd != 0, method, &trace);
     return static_cast<int>(outcome.refusal);
 }
 
-int cyr_reading() { return outcome.reading; }
-// 1 when the text needs nothing and is kept as it is.
-int cyr_kept() { return outcome.kept ? 1 : 0; }
-int cyr_transfer() { return outcome.transfer; }
-int cyr_word_reading() { return outcome.wordReading; }
-
 // What the last decision saw and weighed.
 const char* cyr_explanation() { return Keep(cyr::web::ExplainJson(method, outcome, trace)); }
 
-// Starts planning a text, part by part, with method 0, 1 or 2 (as cyr_decide).
-void cyr_plan_start(int methodNumber) {
-    method = static_cast<cyr::Method>(methodNumber);
+// Starts planning a text, part by part, with a method (as cyr_decide).
+int cyr_plan_start(int methodNumber) {
+    if (!cyr::web::MethodOf(methodNumber, method)) return OUT_OF_RANGE;
     planner.reset(new cyr::TextPlanner(method));
+    cyr_window_start();
+    windowFull = fedPastWindow = false;
+    return 0;
 }
 
 // Takes the next `length` bytes of the text.
-void cyr_plan_feed(std::size_t length) { planner->Feed(input.data(), length); }
+void cyr_plan_feed(std::size_t length) {
+    planner->Feed(input.data(), length);
+    if (windowFull) fedPastWindow = true;
+    else windowFull = window->Feed(input.data(), length);
+}
 
 // The plan of the whole text fed, as JSON: its parts, each with its bytes,
-// its reading (by index), whether it is kept and its refusal kind.
+// its reading (by index), whether it is kept and its refusal kind. A text of
+// one part has the one decision's outcome.
 const char* cyr_plan_finish() {
     plan = planner->Finish();
     planner.reset();
+    if (plan.size() <= 1) {
+        const cyr::RepairOutcome decided = cyr::Decide(*window, !fedPastWindow, method, nullptr);
+        if (plan.empty()) plan.push_back({0, 0, decided, true});
+        else plan[0].outcome = decided;
+    }
     cyr::web::Json j;
     j.Open('[');
     for (const cyr::PlanPart& p : plan) {
@@ -157,29 +217,35 @@ const char* cyr_plan_finish() {
     return Keep(j.out);
 }
 
-// Starts applying a decision's readings and transfer bits to a text from its beginning.
-void cyr_repair_start(int reading, int transfer, int wordReading) {
-    planRepair.reset();
-    repair.reset(new cyr::RepairStream({cyr::Refusal::None, reading, static_cast<std::uint8_t>(transfer), false, wordReading}));
+// Where each part of the last plan ends in its repair, in UTF-16 code units,
+// as a JSON array.
+const char* cyr_repaired_ends() {
+    cyr::web::Json j;
+    j.Open('[');
+    for (const std::uint64_t end : repairedEnds) {
+        j.Separate();
+        j.Number(static_cast<long long>(end));
+    }
+    j.Close(']');
+    return Keep(j.out);
 }
 
 // Starts applying the last plan, part by part, to its text from its beginning.
-void cyr_plan_repair_start() {
-    repair.reset();
+void cyr_repair_start() {
     planRepair.reset(new cyr::PlanRepair(plan));
+    repairPart = 0;
+    repairOffset = repairedUnits = 0;
+    repairedEnds.clear();
 }
 
 // Repairs the next `length` bytes; returns the bytes written at cyr_output.
-std::size_t cyr_repair_feed(std::size_t length) {
-    unsigned char* out = Room(cyr::RepairRoom(length));
-    return repair ? repair->Feed(input.data(), length, out) : planRepair->Feed(input.data(), length, out);
-}
+std::size_t cyr_repair_feed(std::size_t length) { return RepairByParts(input.data(), length); }
 
 // At the end of the text: what was held back, at cyr_output.
 std::size_t cyr_repair_finish() {
     unsigned char* out = Room(cyr::RepairRoom(0));
-    const std::size_t written = repair ? repair->Finish(out) : planRepair->Finish(out);
-    repair.reset();
+    const std::size_t written = planRepair->Finish(out);
+    if (!plan.empty()) repairedEnds.push_back(repairedUnits + Utf16Units(out, written));
     planRepair.reset();
     return written;
 }
@@ -196,12 +262,86 @@ std::size_t cyr_file_text(std::size_t length) {
 
 int cyr_file_form() { return static_cast<int>(fileForm); }
 
+// What the `length` bytes of a file at cyr_input are: a FileKind, 0 for a text.
+int cyr_file_kind(std::size_t length) { return static_cast<int>(cyr::KindOfFile(input.data(), length)); }
+
+// 1 when the `length` bytes at cyr_input are a mail message or a mailbox.
+int cyr_is_mail(std::size_t length) {
+    return cyr::IsMail({reinterpret_cast<const char*>(input.data()), length}) ? 1 : 0;
+}
+
+// The mail of `length` bytes at cyr_input read with a method (as
+// cyr_decide), as JSON: each message's fields shown, its texts repaired (HTML
+// as its text) and its attachments, and what the repair did. The repaired
+// message itself, attachments byte for byte, is written at cyr_output; the
+// bytes at cyr_input stay for cyr_file_text.
+const char* cyr_mail(std::size_t length, int methodNumber) {
+    cyr::Method mailMethod;
+    if (!cyr::web::MethodOf(methodNumber, mailMethod)) return NO_JSON;
+    const std::string_view mail(reinterpret_cast<const char*>(input.data()), length);
+    cyr::MessageReport report;
+    const std::string repaired = cyr::RepairMessage(mail, mailMethod, &report);
+    std::copy(repaired.begin(), repaired.end(), Room(repaired.size()));
+    cyr::web::Json j;
+    j.Open('{');
+    j.Field("repairedLength", static_cast<long long>(repaired.size()));
+    j.Flag("mailbox", !cyr::MailboxMessages(mail).empty());
+    j.Key("report");
+    j.Open('{');
+    j.Field("textParts", report.textParts);
+    j.Field("repairedParts", report.repairedParts);
+    j.Field("refusedParts", report.refusedParts);
+    j.Field("fields", report.fields);
+    j.Field("repairedFields", report.repairedFields);
+    j.Close('}');
+    j.Key("messages");
+    j.Open('[');
+    for (const cyr::ReadableMessage& m : cyr::ReadMail(mail, mailMethod)) {
+        j.Separate();
+        j.Open('{');
+        j.Key("fields");
+        j.Open('[');
+        for (const cyr::ReadableMessage::Field& f : m.fields) {
+            j.Separate();
+            j.Open('{');
+            j.Text("name", f.name.c_str());
+            j.Text("text", f.text.c_str());
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Key("texts");
+        j.Open('[');
+        for (const std::string& text : m.texts) {
+            j.Separate();
+            j.Utf8String(text.c_str());
+        }
+        j.Close(']');
+        j.Key("attachments");
+        j.Open('[');
+        for (const cyr::ReadableMessage::Attachment& a : m.attachments) {
+            j.Separate();
+            j.Open('{');
+            j.Text("name", a.name.c_str());
+            j.Text("type", a.type.c_str());
+            j.Field("size", static_cast<long long>(a.size));
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+    return Keep(j.out);
+}
+
 // Every reading, as JSON.
 const char* cyr_readings() { return Keep(cyr::web::ReadingsJson()); }
 
 // A refusal's caption and text, as a JSON object.
-const char* cyr_refusal(int refusal) {
-    const cyr::RefusalMessage message = cyr::MessageFor(static_cast<cyr::Refusal>(refusal));
+const char* cyr_refusal(int number) {
+    cyr::Refusal refusal;
+    if (!cyr::web::RefusalOf(number, refusal)) return NO_JSON;
+    const cyr::RefusalMessage message = cyr::MessageFor(refusal);
     cyr::web::Json j;
     j.Open('{');
     j.Key("caption");
@@ -211,6 +351,9 @@ const char* cyr_refusal(int refusal) {
     j.Close('}');
     return Keep(j.out);
 }
+
+// The names of the engine's enums and their numbers, as JSON.
+const char* cyr_enums() { return Keep(cyr::web::EnumsJson()); }
 
 // The texts the page shares with the Windows program, as a JSON object.
 const char* cyr_ui_texts() { return Keep(UiTexts()); }

@@ -5,8 +5,6 @@
 (function (root) {
   'use strict';
 
-  const METHODS = { decision: 0, ordered: 1, ranked: 2 };
-  const REFUSALS = ['none', 'empty-text', 'too-few-letters', 'no-scheme-found', 'too-little-evidence'];
   const FILE_FORMS = ['utf-8', 'utf-8-bom', 'utf-16le', 'utf-16be', 'utf-32le', 'utf-32be', 'windows-1251'];
   // Characters of the text taken at a time: a few tens of milliseconds of work.
   const PIECE = 1 << 19;
@@ -87,18 +85,24 @@
       const at = m._cyr_output();
       return m.HEAPU8.subarray(at, at + length);
     };
-    const inputBytes = (length) => {
-      const at = m._cyr_input(0);
-      return m.HEAPU8.subarray(at, at + length);
+
+    // The engine's enums by name (cyr_enums), and back by number; a name the
+    // engine does not know, or a number out of range it answers, is an error.
+    const enums = json(m._cyr_enums());
+    const byNumber = (table) => Object.fromEntries(Object.entries(table).map(([name, n]) => [n, name]));
+    const REFUSALS = byNumber(enums.refusals);
+    const FILE_KINDS = byNumber(enums.fileKinds);
+    function methodNumber(method) {
+      if (!Object.hasOwn(enums.methods, method)) throw new Error(`no method is called «${method}»`);
+      return enums.methods[method];
+    }
+    const checked = (result, what) => {
+      if (result === -1 || result === null) throw new Error(`the engine refused the ${what} it was given`);
+      return result;
     };
 
-    function refusal(kind) {
-      return { kind: REFUSALS[kind], ...json(m._cyr_refusal(kind)) };
-    }
-
-    // The decision that the explanation tells of: the text's.
-    function* explaining(text, method) {
-      return yield* decide(text, method);
+    function refusal(number) {
+      return { kind: REFUSALS[number], ...checked(json(m._cyr_refusal(number)), 'refusal') };
     }
 
     // Runs a generator of pieces to its end.
@@ -109,8 +113,9 @@
       }
     };
 
-    // Gathers what the decision reads and decides; yields after each piece.
-    function* decide(text, method) {
+    // The one decision on a text and what it saw and weighed, for the
+    // explanation: it gathers what the decision reads, yielding after each piece.
+    function* explaining(text, method) {
       m._cyr_window_start();
       let at = 0;
       let full = false;
@@ -120,14 +125,10 @@
         at = end;
         if (!full && at < text.length) yield 0;
       }
-      const kind = m._cyr_decide(at >= text.length ? 1 : 0, METHODS[method]);
+      const kind = checked(m._cyr_decide(at >= text.length ? 1 : 0, methodNumber(method)), 'method');
       const explanation = json(m._cyr_explanation());
-      if (kind !== 0) {
-        const message = refusal(kind);
-        explanation.refusalCaption = message.caption;
-        return { refusal: message, explanation };
-      }
-      return { reading: m._cyr_reading(), transfer: m._cyr_transfer(), kept: m._cyr_kept() === 1, wordReading: m._cyr_word_reading(), explanation };
+      if (kind !== 0) explanation.refusalCaption = refusal(kind).caption;
+      return { explanation };
     }
 
     // The share of a repair's progress that planning the text takes.
@@ -136,7 +137,7 @@
     // The plan of a text: its parts (byte ranges of its UTF-8), each with its
     // reading, whether it is kept, and its refusal kind; yields after each piece.
     function* planOf(text, method) {
-      m._cyr_plan_start(METHODS[method]);
+      checked(m._cyr_plan_start(methodNumber(method)), 'method');
       for (let at = 0; at < text.length;) {
         const end = pieceEnd(text, at);
         m._cyr_plan_feed(put(text.slice(at, end)));
@@ -146,11 +147,10 @@
       return json(m._cyr_plan_finish());
     }
 
-    // Applies a decision to a text, or the last plan where there is no
-    // decision; yields the share done after each piece.
-    function* apply(text, decision, from = PLANNED) {
-      if (decision) m._cyr_repair_start(decision.reading, decision.transfer, decision.wordReading);
-      else m._cyr_plan_repair_start();
+    // Applies the last plan to its text; yields the share done after each
+    // piece. Returns the text repaired.
+    function* apply(text) {
+      m._cyr_repair_start();
       const whole = wellFormed(text);
       const decoder = new TextDecoder();
       const parts = [];
@@ -162,7 +162,7 @@
         const end = pieceEnd(text, at);
         take(m._cyr_repair_feed(put(text.slice(at, end))));
         at = end;
-        if (at < text.length) yield from + (1 - from) * (at / text.length);
+        if (at < text.length) yield PLANNED + (1 - PLANNED) * (at / text.length);
       }
       take(m._cyr_repair_finish());
       if (whole) {
@@ -175,33 +175,40 @@
       return decodeUtf8(bytes);
     }
 
-    // The repair of a text: yields the share done after each piece, and
-    // returns { text, reading, transfer, explanation } or { refusal,
-    // explanation }. A text of several parts (a reply above a quote, a mail
-    // header above its body) is repaired part by part; `parts` then tells how
-    // each was read, and there is no one decision to explain.
+    // The repair of a text, part by part as its plan says (a reply above a
+    // quote, a mail header above its body; most texts are one part): yields
+    // the share done after each piece, and returns { text, reading, transfer,
+    // kept, parts } or { refusal }. Each part has its reading, transfer,
+    // whether it is kept and its refusal, and where it lies in the text
+    // repaired (`from`, `to`, in its characters).
     function* repair(text, method) {
       const parts = yield* planOf(text, method);
-      if (parts.length > 1) {
-        const repaired = parts.find((p) => p.refusal === 0 && !p.kept);
-        const refused = parts.find((p) => p.refusal !== 0);
-        if (!repaired && refused) return { refusal: refusal(refused.refusal), explanation: null };
-        if (!repaired) return { text, kept: true, reading: parts[0].reading, transfer: 0, explanation: null };
-        const repairedText = yield* apply(text, null);
-        return { text: repairedText, reading: repaired.reading, transfer: repaired.transfer, parts, explanation: null };
-      }
-      const decision = yield* decide(text, method);
-      if (decision.refusal) return decision;
-      if (decision.kept) return { text, ...decision };
-      return { text: yield* apply(text, decision), ...decision };
+      const repaired = parts.find((p) => p.refusal === 0 && !p.kept);
+      const refused = parts.find((p) => p.refusal !== 0);
+      if (!repaired && refused) return { refusal: refusal(refused.refusal) };
+      // A text kept whole is one part, however many its plan has.
+      if (!repaired) return { text, kept: true, reading: parts[0].reading, transfer: 0, parts: [{ ...parts[0], from: 0, to: text.length }] };
+      const repairedText = yield* apply(text);
+      json(m._cyr_repaired_ends()).reduce((from, to, i) => Object.assign(parts[i], { from, to }).to, 0);
+      return { text: repairedText, reading: repaired.reading, transfer: repaired.transfer, kept: false, parts };
     }
 
-    // The text of a file's bytes, read as the engine reads files.
-    function readFile(bytes) {
+    // A file's bytes, read as the engine reads files: `kind` says whether
+    // they are a text at all; a text comes with the form it was read in, and
+    // a mail message or mailbox also with `mail`, read and repaired as mail
+    // with `method` (its messages, what was done, the repaired bytes).
+    function readFile(bytes, method = 'decision') {
       const at = m._cyr_input(bytes.length);
       m.HEAPU8.set(bytes, at);
+      const kind = FILE_KINDS[m._cyr_file_kind(bytes.length)];
+      if (kind !== 'text') return { kind };
+      let mail = null;
+      if (m._cyr_is_mail(bytes.length)) {
+        const { repairedLength, ...read } = checked(json(m._cyr_mail(bytes.length, methodNumber(method))), 'method');
+        mail = { ...read, repaired: output(repairedLength).slice() };
+      }
       const length = m._cyr_file_text(bytes.length);
-      return { text: decodeUtf8(output(length)), form: FILE_FORMS[m._cyr_file_form()] };
+      return { kind, text: decodeUtf8(output(length)), form: FILE_FORMS[m._cyr_file_form()], mail };
     }
 
     return {
@@ -221,7 +228,7 @@
     return Promise.resolve().then(() => factory().ready).then(wrap);
   }
 
-  const api = { loadEngine, METHODS, REFUSALS, FILE_FORMS, PIECE };
+  const api = { loadEngine, FILE_FORMS, PIECE };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.CyrEngine = api;
 })(this);

@@ -1,23 +1,12 @@
 #include "explain_json.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "decision_account.h"
+#include "enum_names.h"
 #include "json.h"
 
 namespace cyr::web {
 
 namespace {
-
-const char* MethodName(Method method) {
-    switch (method) {
-        case Method::Decision: return "decision";
-        case Method::Ordered: return "ordered";
-        case Method::Ranked: return "ranked";
-    }
-    return "";
-}
 
 void WriteOrdered(Json& j, const RepairTrace& t) {
     j.Open('{');

@@ -16,6 +16,9 @@ const path = require('path');
 const [moduleFile, sourceDir, outputFile] = process.argv.slice(2);
 const source = (name) => fs.readFileSync(path.join(sourceDir, name), 'utf8');
 
+// A script without its comment lines, which the page's file need not carry.
+const code = (name) => source(name).replace(/^[ \t]*\/\/.*\n/gm, '');
+
 const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
@@ -33,10 +36,10 @@ const paragraphs = (text) => text.split('\r\n\r\n').map((p) => p.replace(/\r\n/g
 const { loadEngine } = require(path.join(sourceDir, 'engine.js'));
 loadEngine(require(path.resolve(moduleFile))).then((engine) => {
   const texts = engine.uiTexts;
-  const workerSource = [fs.readFileSync(moduleFile, 'utf8'), source('engine.js'), source('worker.js')].join('\n');
+  const workerSource = [fs.readFileSync(moduleFile, 'utf8'), code('engine.js'), code('worker.js')].join('\n');
   // As a string literal, with every < escaped so that no </script> can occur.
   const script = inline(`var CYR_WORKER_SOURCE = ${JSON.stringify(workerSource).replace(/</g, '\\u003c')};\n` +
-    `${source('history.js')}\n${source('page.js')}`, 'script');
+    `${code('history.js')}\n${code('page.js')}`, 'script');
   const style = inline(source('style.css'), 'style');
   // Only the texts the script itself shows; the rest are in the markup.
   const scriptTexts = {

@@ -27,6 +27,19 @@
     caption: UI.CANNOT_CAPTION,
     text: 'Браузер не разрешил странице записать в буфер обмена. Выделите текст в поле (Ctrl+A) и скопируйте его (Ctrl+C).',
   };
+  const FILE_KINDS = {
+    'zero-byte': 'в нём есть нулевые байты, каких в тексте не бывает',
+    png: 'это изображение PNG',
+    jpeg: 'это изображение JPEG',
+    gif: 'это изображение GIF',
+    pdf: 'это документ PDF',
+    zip: 'это архив ZIP',
+    gzip: 'это архив gzip',
+  };
+  const notText = (name, kind) => ({
+    caption: 'Файл не текст',
+    text: `Файл «${name}» — не текст: ${FILE_KINDS[kind]}. Откройте письмо (.eml, .mbox, .txt) или вставьте его текст.`,
+  });
   const fileUnreadable = (name) => ({ caption: UI.CANNOT_CAPTION, text: `Не удается прочитать файл «${name}».` });
   const engineFailed = (reason) => ({
     caption: 'Декодер не загрузился',
@@ -89,7 +102,7 @@
   let history = null;    // the steps of the text, see step()
   let caretBefore = 0;   // where the caret stood before the edit under way
   let job = null;        // the request the worker is working on for the page
-  let explainId = 0;
+  let explaining = null;  // the explanation asked of the worker: { id, step, method }
   let explainMore = false; // the explanation's details are open
   let nextId = 1;
   let progressTimer = 0;
@@ -122,7 +135,7 @@
   // `refused`; in a run of edits, its kind, what was typed and where it ended.
   const step = (text, fields = {}) => ({
     text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
-    report: null, reportMethod: null, input: null, refused: false, editing: null, typed: '', editEnd: 0, ...fields,
+    report: null, input: null, refused: false, mail: null, marks: null, editing: null, typed: '', editEnd: 0, ...fields,
   });
 
   // The first line end of `text`, which the whole text keeps when it is
@@ -168,8 +181,10 @@
   // Shows a step of the history: its text, status and explanation.
   function showStep(shown) {
     hideRefusal();
+    hideSaveChoice();
     cancelJob();
     show(shown);
+    showMarks(shown.marks);
     setStatus(shown.status);
     clearExplanation();
     updateHistoryButtons();
@@ -217,6 +232,7 @@
     }
     hideRefusal();
     cancelJob();
+    showMarks(null);
     setStatus('');
     clearExplanation();
     updateHistoryButtons();
@@ -303,8 +319,10 @@
       loadFailed(message.message);
       return;
     }
-    if (message.id === explainId && message.type === 'done') {
-      renderExplanation(message.explanation);
+    if (explaining && message.id === explaining.id && message.type === 'done') {
+      explaining.step.report = { method: explaining.method, explanation: message.explanation };
+      explaining = null;
+      explain();
       return;
     }
     if (!job || message.id !== job.id) return;
@@ -389,7 +407,7 @@
   function repairStatus(result, unchanged) {
     if (result.kept) return 'Текст уже читается правильно: признаков неверной кодировки нет, менять в нём нечего.';
     if (unchanged) return 'Текст уже читается правильно: менять в нём нечего.';
-    if (result.parts) return partsDone(result.parts);
+    if (result.parts.length > 1) return partsDone(result.parts);
     return `Текст расшифрован: ${repairDone(result)}.`;
   }
 
@@ -403,16 +421,150 @@
       clearExplanation();
       return;
     }
-    const report = { report: result.explanation, input, reportMethod: method.value };
+    const marks = marksOf(result);
+    // A text of one part has one decision to explain, built once it is asked for.
+    const report = { report: null, input: result.parts.length === 1 ? input : null, marks };
     const unchanged = result.text === input;
     const status = prefix + repairStatus(result, unchanged);
     if (unchanged) {
       Object.assign(current(), report, { status });
       setStatus(status);
+      showMarks(marks);
       explain();
       return;
     }
     putText(result.text, { fileName: current().fileName, status, ...report });
+  }
+
+  // ---- the marks of the parts ----
+
+  // Colours for the readings that change letters, in the order they come.
+  const MARK_COLOURS = 6;
+
+  // What was done to a part, by which parts are marked alike.
+  function markOf(part) {
+    if (part.refusal) return { key: 'refused', name: 'не удалось прочитать' };
+    if (part.kept || readings[part.reading].scheme === SCHEME_UNCHANGED) {
+      const undone = transfersFound(part.transfer);
+      return undone.length
+        ? { key: 'transfer', name: `без изменений букв, сняты кодировки письма (${undone.join(', ')})` }
+        : { key: 'kept', name: 'без изменений' };
+    }
+    return { key: `reading-${part.reading}`, name: readingName(part.reading) };
+  }
+
+  // The parts of a repaired text, each with its mark: where it lies in the
+  // text (in its characters) and its reading's name and colour.
+  function marksOf(result) {
+    const parts = result.parts || [{ ...result, refusal: 0, from: 0, to: result.text.length }];
+    const colours = new Map();
+    return parts.map((part) => {
+      const mark = markOf(part);
+      if (mark.key.startsWith('reading-') && !colours.has(mark.key)) colours.set(mark.key, colours.size % MARK_COLOURS + 1);
+      const colour = colours.get(mark.key) || mark.key;
+      return { from: part.from, to: part.to, name: mark.name, colour: `mark-${colour}` };
+    });
+  }
+
+  // Offsets of a step's text as offsets of the text area, which has LF alone.
+  function areaOffsets(text, offsets) {
+    const out = [];
+    let crs = 0;
+    let at = 0;
+    for (const offset of offsets) {
+      for (let i = text.indexOf('\r\n', at); i >= 0 && i < offset; i = text.indexOf('\r\n', i + 2)) {
+        ++crs;
+        at = i + 2;
+      }
+      out.push(offset - crs);
+    }
+    return out;
+  }
+
+  let shownMarks = null;  // [{ band, top, height }] beside the text area
+  let mirror = null;      // lays the text out as the text area does, to measure it
+
+  // Puts a band beside each part of the text in the area and the names of
+  // its readings in the legend; none where `marks` is null.
+  function showMarks(marks) {
+    const gutter = $('marks');
+    const legend = $('legend');
+    gutter.textContent = '';
+    legend.textContent = '';
+    shownMarks = null;
+    gutter.hidden = !marks;
+    legend.hidden = !marks;
+    if (!marks) return;
+    const named = new Map();
+    for (const mark of marks) named.set(mark.colour + mark.name, mark);
+    const caption = document.createElement('li');
+    caption.className = 'legend-caption';
+    caption.textContent = 'Части текста:';
+    legend.append(caption);
+    for (const mark of named.values()) {
+      const item = document.createElement('li');
+      const swatch = document.createElement('span');
+      swatch.className = `swatch ${mark.colour}`;
+      item.append(swatch, mark.name);
+      legend.append(item);
+    }
+    const ends = areaOffsets(currentText(), marks.flatMap((m) => [m.from, m.to]));
+    shownMarks = marks.map((mark, i) => {
+      const band = document.createElement('div');
+      band.className = `band ${mark.colour}`;
+      band.title = mark.name;
+      band.dataset.from = ends[2 * i];
+      band.dataset.to = ends[2 * i + 1];
+      gutter.append(band);
+      return { band, top: 0, height: 0 };
+    });
+    placeMarks();
+  }
+
+  // Measures where each part lies in the text area, laid out as it is now.
+  function placeMarks() {
+    if (!shownMarks) return;
+    if (!mirror) {
+      mirror = document.createElement('div');
+      mirror.className = 'mirror';
+      mirror.setAttribute('aria-hidden', 'true');
+      document.body.append(mirror);
+    }
+    const style = getComputedStyle(area);
+    for (const name of ['fontFamily', 'fontSize', 'fontWeight', 'lineHeight', 'letterSpacing', 'wordSpacing', 'tabSize',
+      'paddingTop', 'paddingLeft', 'paddingRight']) mirror.style[name] = style[name];
+    const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    mirror.style.width = `${area.clientWidth - padding}px`;
+    mirror.textContent = '';
+    const text = area.value;
+    // A band covers its part's lines, not the blank lines that end it.
+    const spans = shownMarks.map(({ band }) => {
+      const part = text.slice(Math.min(text.length, band.dataset.from), Math.min(text.length, band.dataset.to));
+      const lines = part.replace(/\s+$/, '');
+      const span = document.createElement('span');
+      span.textContent = lines;
+      mirror.append(span, part.slice(lines.length));
+      return span;
+    });
+    const origin = mirror.getBoundingClientRect().top - parseFloat(style.borderTopWidth);
+    spans.forEach((span, i) => {
+      const rects = span.getClientRects();
+      const placed = shownMarks[i];
+      placed.top = rects.length ? rects[0].top - origin : 0;
+      placed.height = rects.length ? rects[rects.length - 1].bottom - rects[0].top : 0;
+    });
+    mirror.textContent = '';
+    scrollMarks();
+  }
+
+  // The bands follow the text area's scrolling.
+  function scrollMarks() {
+    if (!shownMarks) return;
+    for (const { band, top, height } of shownMarks) {
+      band.style.top = `${top - area.scrollTop}px`;
+      band.style.height = `${height}px`;
+      band.hidden = height === 0;
+    }
   }
 
   // ---- the commands ----
@@ -428,7 +580,8 @@
     startJob({ type: 'repair', text: input }, (result) => applyRepair(result, input, ''));
   }
 
-  // The file's text is one step, its repair the next.
+  // The file's text is one step, its repair the next. A mail file is shown
+  // as a person reads it; a file that is no text is said to be none.
   async function openFile(file) {
     hideRefusal();
     let bytes;
@@ -439,10 +592,65 @@
       return;
     }
     startJob({ type: 'file', bytes }, (result) => {
+      if (result.kind !== 'text') {
+        showRefusal(notText(file.name, result.kind));
+        return;
+      }
       const opened = `Файл «${file.name}» прочитан как ${FILE_FORMS[result.form]}. `;
       putText(result.read, { fileName: file.name, status: opened });
-      applyRepair(result, result.read, opened);
+      if (result.mail) showMail(result.mail, result.read, opened);
+      else applyRepair(result, result.read, opened);
     }, [bytes]);
+  }
+
+  // ---- mail ----
+
+  const FIELD_NAMES = { from: 'От', to: 'Кому', cc: 'Копия', date: 'Дата', subject: 'Тема' };
+  const fieldName = (name) => FIELD_NAMES[name.toLowerCase()] || name;
+  const bytesCount = (n) => `${count(n)} ${plural(n, 'байт', 'байта', 'байтов')}`;
+
+  function plural(n, one, few, many) {
+    const tens = n % 100;
+    const ones = n % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    if (ones === 1) return one;
+    return ones >= 2 && ones <= 4 ? few : many;
+  }
+
+  // One message as a person reads it: its fields, each text, its attachments.
+  function messageText(message) {
+    const lines = message.fields.map((f) => `${fieldName(f.name)}: ${f.text}`);
+    for (const text of message.texts) lines.push('', text.replace(/\r\n?/g, '\n').replace(/\n+$/, ''));
+    for (const a of message.attachments) {
+      lines.push('', `[Вложение: ${a.name || 'без имени'}, ${a.type || 'тип не указан'}, ${bytesCount(a.size)}]`);
+    }
+    return lines.join('\n');
+  }
+
+  // The messages of a mailbox one after another, each under its number.
+  function mailText(messages) {
+    if (messages.length === 1) return messageText(messages[0]);
+    return messages.map((message, i) => `——— Письмо ${i + 1} из ${messages.length} ———\n\n${messageText(message)}`)
+      .join('\n\n');
+  }
+
+  // What the repair of a mail did, in one sentence.
+  function mailStatus(mail) {
+    const { report, messages } = mail;
+    const what = mail.mailbox ? `Почтовый ящик, ${messages.length} ${plural(messages.length, 'письмо', 'письма', 'писем')}` : 'Письмо';
+    let said = `${what}: текстовых частей ${report.textParts}`;
+    if (report.repairedParts) said += `, из них в неверной кодировке и расшифровано ${report.repairedParts}`;
+    else if (report.textParts && !report.refusedParts) said += ', все в своей кодировке';
+    if (report.refusedParts) said += `; не удалось прочитать ${report.refusedParts} (оставлены как есть)`;
+    if (report.repairedFields) said += `; полей заголовка расшифровано ${report.repairedFields}`;
+    const attachments = messages.reduce((n, m) => n + m.attachments.length, 0);
+    if (attachments) said += `; вложений ${attachments} (показаны списком)`;
+    return `${said}.`;
+  }
+
+  function showMail(mail, read, prefix) {
+    const text = withLineEnd(mailText(mail.messages), lineEndOf(read, '\n'));
+    putText(text, { fileName: current().fileName, status: prefix + mailStatus(mail), mail });
   }
 
   async function paste() {
@@ -519,20 +727,16 @@
     setStatus(`Текст скопирован в буфер обмена (${count(text.length)} знаков).`);
   }
 
-  function saveName() {
+  // The name a saved file takes from the file the text came from.
+  function saveName(extension) {
     const { fileName } = current();
-    if (!fileName) return 'письмо.txt';
+    if (!fileName) return `письмо${extension}`;
     const base = fileName.replace(/\.[^.]*$/, '') || fileName;
-    return /\.txt$/i.test(fileName) ? `${base} (UTF-8).txt` : `${base}.txt`;
+    return fileName.toLowerCase().endsWith(extension) ? `${base} (UTF-8)${extension}` : `${base}${extension}`;
   }
 
-  // Saves the whole text as UTF-8 with a byte-order mark, by which every
-  // editor, old Windows Notepad included, knows it for UTF-8, and with the
-  // line ends it came with.
-  function save() {
-    hideRefusal();
-    const name = saveName();
-    const url = URL.createObjectURL(new Blob(['\uFEFF', currentText()], { type: 'text/plain;charset=utf-8' }));
+  function download(name, parts, type) {
+    const url = URL.createObjectURL(new Blob(parts, { type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -540,9 +744,45 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Saves the whole text as UTF-8 with a byte-order mark, by which every
+  // editor, old Windows Notepad included, knows it for UTF-8, and with the
+  // line ends it came with.
+  function saveText() {
+    hideSaveChoice();
+    const name = saveName('.txt');
+    download(name, ['\uFEFF', currentText()], 'text/plain;charset=utf-8');
     setStatus(current().refused
       ? `Текст не расшифрован, поэтому в файл «${name}» (UTF-8) записан текст из поля как есть, без изменений.`
       : `Текст сохраняется в файл «${name}» (UTF-8).`);
+  }
+
+  // Saves the repaired message or mailbox, its attachments byte for byte.
+  function saveMail() {
+    hideSaveChoice();
+    const { mail } = current();
+    const name = saveName(mail.mailbox ? '.mbox' : '.eml');
+    download(name, [mail.repaired], mail.mailbox ? 'application/mbox' : 'message/rfc822');
+    setStatus(`${mail.mailbox ? 'Почтовый ящик' : 'Письмо'} сохраняется в файл «${name}»: расшифрованные части ` +
+      'записаны в UTF-8, вложения — как были.');
+  }
+
+  function hideSaveChoice() {
+    $('save-choice').hidden = true;
+  }
+
+  // A mail offers its readable text and the repaired message itself.
+  function save() {
+    hideRefusal();
+    const { mail } = current();
+    if (!mail) {
+      saveText();
+      return;
+    }
+    $('save-mail').textContent = mail.mailbox ? 'Почтовый ящик (.mbox)' : 'Письмо целиком (.eml)';
+    $('save-choice').hidden = false;
+    $('save-text').focus();
   }
 
   // ---- the explanation ----
@@ -709,27 +949,26 @@
     }
   }
 
-  // While the text area still holds what a repair made, the explanation is
-  // about the text it was made from.
-  // The explanation is the report of the Decode that made the text shown
-  // (by another method, asked for again); there is none for a text that no
-  // Decode made or that was refused.
+  // The explanation is of the one decision on the text that the Decode of
+  // the text shown was made from, asked of the worker once it is opened (and
+  // again for another method), and kept with the step; there is none for a
+  // text that no Decode made, that was refused or that was repaired by parts.
   function explain() {
     if (!$('explain').open || !readings || failure) return;
     const shown = current();
-    if (!shown.report) return;
-    if (shown.reportMethod === method.value) {
-      explainId = 0;
-      renderExplanation(shown.report);
+    if (!shown.input) return;
+    if (shown.report && shown.report.method === method.value) {
+      explaining = null;
+      renderExplanation(shown.report.explanation);
       return;
     }
-    explainId = nextId++;
-    worker.postMessage({ type: 'explain', id: explainId, text: shown.input, method: method.value });
+    explaining = { id: nextId++, step: shown, method: method.value };
+    worker.postMessage({ type: 'explain', id: explaining.id, text: shown.input, method: method.value });
   }
 
   // The explanation of another text is never left in view.
   function clearExplanation() {
-    explainId = 0;
+    explaining = null;
     $('explain-body').textContent = '';
     const placeholder = document.createElement('p');
     placeholder.textContent = current().refused ? EXPLAIN_REFUSED : EXPLAIN_PLACEHOLDER;
@@ -746,6 +985,12 @@
   $('redo').addEventListener('click', redo);
   $('copy').addEventListener('click', copy);
   $('save').addEventListener('click', save);
+  $('save-text').addEventListener('click', saveText);
+  $('save-mail').addEventListener('click', saveMail);
+  $('save-cancel').addEventListener('click', () => {
+    hideSaveChoice();
+    area.focus();
+  });
   $('open').addEventListener('click', () => $('open-file').click());
   $('open-file').addEventListener('change', () => {
     const file = $('open-file').files[0];
@@ -782,6 +1027,8 @@
   });
 
   $('explain').addEventListener('toggle', explain);
+  area.addEventListener('scroll', scrollMarks);
+  new ResizeObserver(placeMarks).observe(area);
   method.addEventListener('change', explain);
   area.addEventListener('input', edited);
   area.addEventListener('paste', onPaste);
@@ -795,6 +1042,12 @@
     walk();
   });
   document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && !$('save-choice').hidden) {
+      event.preventDefault();
+      hideSaveChoice();
+      area.focus();
+      return;
+    }
     if (event.key === 'Escape' && !$('refusal').hidden) {
       event.preventDefault();
       hideRefusal();

@@ -7,7 +7,9 @@
 //      { type: 'explain', id, text, method }  { type: 'cancel', id }
 // Out: { type: 'ready', readings } or { type: 'failed', message } once;
 //      { type: 'progress', id, done }, then { type: 'done', id, ... } (with
-//      `read` and `form` for a file), { type: 'cancelled', id } or
+//      `kind`, `read`, `form` and `mail` for a file: a file that is no text
+//      comes with its kind alone, a mail file with the mail read and
+//      repaired), { type: 'cancelled', id } or
 //      { type: 'error', id, message }.
 (function () {
   'use strict';
@@ -35,8 +37,17 @@
     let read = null;
     let steps;
     if (request.type === 'file') {
-      read = engine.readFile(new Uint8Array(request.bytes));
+      read = engine.readFile(new Uint8Array(request.bytes), request.method);
       request.bytes = null;
+      if (read.kind !== 'text') {
+        postMessage({ type: 'done', id, kind: read.kind });
+        return;
+      }
+      if (read.mail) {
+        postMessage({ type: 'done', id, kind: read.kind, read: read.text, form: read.form, mail: read.mail },
+          [read.mail.repaired.buffer]);
+        return;
+      }
       steps = engine.repair(read.text, request.method);
     } else if (request.type === 'explain') {
       steps = engine.explaining(request.text, request.method);
@@ -48,7 +59,7 @@
       const step = steps.next();
       if (step.done) {
         const result = { type: 'done', id, ...step.value };
-        if (read) Object.assign(result, { read: read.text, form: read.form });
+        if (read) Object.assign(result, { kind: read.kind, read: read.text, form: read.form });
         postMessage(result);
         return;
       }

@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const {
-  LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine,
+  LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, loadModule,
 } = require('./support.js');
 
 const METHODS = ['decision', 'ordered', 'ranked'];
@@ -100,13 +100,47 @@ test('the WebAssembly engine', async (t) => {
     }
   }
 
+  await t.test('names its enums from one table, and checks every number that comes back', async () => {
+    const m = await loadModule();
+    const enums = JSON.parse(m.UTF8ToString(m._cyr_enums()));
+    assert.deepEqual(Object.keys(enums.methods), METHODS, 'the methods of the command line, by the same names');
+    for (const c of REFUSED) assert.ok(Object.hasOwn(enums.refusals, c.kind), c.kind);
+    assert.equal(enums.refusals.none, 0);
+    assert.equal(enums.fileKinds.text, 0);
+    for (const table of Object.values(enums)) {
+      assert.deepEqual(Object.values(table), Object.keys(table).map((k, i) => i), 'numbered in order, each once');
+    }
+    const methodCount = Object.keys(enums.methods).length;
+    const refusalCount = Object.keys(enums.refusals).length;
+    const calls = [
+      ['a plan', (n) => m._cyr_plan_start(n), methodCount, -1],
+      ['a decision', (n) => (m._cyr_window_start(), m._cyr_decide(1, n)), methodCount, -1],
+      ['a refusal', (n) => m.UTF8ToString(m._cyr_refusal(n)), refusalCount, 'null'],
+      ['a mail', (n) => m.UTF8ToString(m._cyr_mail(0, n)), methodCount, 'null'],
+    ];
+    for (const [name, call, count, refused] of calls) {
+      for (const n of [-1, count, count + 1, 255, 256, 0x7fffffff]) assert.equal(call(n), refused, `${name} numbered ${n}`);
+      for (let n = 0; n < count; ++n) assert.notEqual(call(n), refused, `${name} numbered ${n}`);
+    }
+    assert.throws(() => engine.decode(LETTER, 'fastest'), /no method is called «fastest»/);
+    assert.throws(() => engine.decode(LETTER, 'toString'), /no method is called/);
+  });
+
+  await t.test('builds no explanation with a repair, only when it is asked for', () => {
+    const text = garble(LETTER, 'koi8-r-as-cp1251');
+    const result = engine.decode(text);
+    assert.equal(result.text, LETTER);
+    assert.ok(!('explanation' in result));
+    assert.equal(engine.readings[engine.explain(text).reading].name, 'koi8r-as-cp1251');
+  });
+
   await t.test('keeps a text with no sign of garbling, and says so', () => {
     for (const text of KEPT) {
       for (const method of ['decision', 'ranked']) {
         const result = engine.decode(text, method);
         assert.equal(result.kept, true, `${method}: ${text}`);
         assert.equal(result.text, text);
-        assert.equal(result.explanation.kept, true);
+        assert.equal(engine.explain(text, method).kept, true, "the explanation, asked for, says so too");
       }
     }
   });

@@ -61,23 +61,24 @@ async function measure(browser, file, size) {
   return { peak: grown.peak / size, settled: grown.settled / size, status };
 }
 
+// Each kind in a browser of its own: a renderer's peak is the most it ever
+// held, so a renderer used again would show the peak of the kind before.
 (async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cyrdecode-memory-'));
-  const browser = await launchBrowser();
   try {
     for (const [kind, line] of KINDS) {
+      const browser = await launchBrowser();
       const unit = line();
       // Whole lines only, so that no character is cut off at the end.
       const bytes = Buffer.alloc(FILE_SIZE - (FILE_SIZE % unit.length));
       for (let at = 0; at < bytes.length; at += unit.length) unit.copy(bytes, at);
       const file = path.join(folder, 'letter.eml');
       fs.writeFileSync(file, bytes);
-      const m = await measure(browser, file, bytes.length);
+      const m = await measure(browser, file, bytes.length).finally(() => browser.close());
       console.log(`${kind}, ${(bytes.length / MiB).toFixed(1)} MiB: the tab's peak ${m.peak.toFixed(2)}× the file, ` +
         `settled ${m.settled.toFixed(2)}× (${m.status.slice(0, 90)})`);
     }
   } finally {
-    await browser.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
 })();

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const { spawnSync } = require('node:child_process');
 const {
   PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
 } = require('./support.js');
@@ -17,6 +18,8 @@ const SCREENSHOTS = [['light', path.resolve(__dirname, '../../docs/screenshot-we
   ['dark', path.resolve(__dirname, '../../docs/screenshot-web-dark.png')]];
 const CANNOT_DECODE = 'Не удается выполнить расшифровку';
 const BOM = Buffer.from([0xef, 0xbb, 0xbf]);
+const MAIL_FILES = path.join(__dirname, 'mail_files.py');
+const THIRD = 'Третье письмо: встреча переносится на пятницу, приходите к десяти часам утра.';
 // Beyond the length the text area takes in whole (LARGE_TEXT in page.js).
 const LONG_TEXT = 10 * 1024 * 1024;
 
@@ -91,6 +94,32 @@ async function decodeIn(page, text) {
   await page.fill('#text', text);
   await page.click('#decode');
   await idle(page);
+}
+
+// Drops a file of `bytes` on the text area.
+async function dropFile(page, name, bytes) {
+  const dataTransfer = await page.evaluateHandle(({ n, b }) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(b)], n));
+    return transfer;
+  }, { n: name, b: [...bytes] });
+  await page.dispatchEvent('#text', 'drop', { dataTransfer });
+}
+
+// The mail files of mail_files.py, and a message read back by Python's email package.
+function mailFiles(texts) {
+  const run = spawnSync('python3', [MAIL_FILES, 'make'], { input: JSON.stringify(texts), maxBuffer: 1 << 26 });
+  if (run.status !== 0) throw new Error(`mail_files.py failed: ${run.stderr}`);
+  const files = JSON.parse(run.stdout.toString('utf8'));
+  return Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes)]));
+}
+
+function parseMail(bytes) {
+  const run = spawnSync('python3', [MAIL_FILES, 'parse'], { input: bytes, maxBuffer: 1 << 26 });
+  if (run.status !== 0) throw new Error(`mail_files.py failed: ${run.stderr}`);
+  return JSON.parse(run.stdout.toString('utf8')).map((m) => ({
+    ...m, attachments: m.attachments.map((a) => ({ ...a, bytes: Buffer.from(a.bytes) })),
+  }));
 }
 
 async function downloadOf(page, click) {
@@ -380,27 +409,138 @@ test('the web page', async (t) => {
       assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(LETTER, 'utf8')]));
     });
 
-    await t.test('repairs a KOI8-R .eml dropped on the page, header and body, and saves it', async () => {
-      const eml = garble(`Тема письма\n${LETTER}\n${LETTER}`, 'eml');
-      const dataTransfer = await page.evaluateHandle((bytes) => {
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([Uint8Array.from(bytes)], 'письмо от Ивана.eml', { type: 'message/rfc822' }));
-        return transfer;
-      }, eml);
-      await page.dispatchEvent('#text', 'drop', { dataTransfer });
-      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Файл'));
-      await idle(page);
-      const text = await area.inputValue();
-      assert.match(text, /^From: Иван Петров <ivan@example\.ru>\nTo: Анна Сергеевна <anna@example\.ru>\nSubject: Тема письма\n/);
-      assert.ok(text.endsWith(`\n\n${LETTER}\n${LETTER}`), text);
-      assert.match(await status(), new RegExp('^Файл «письмо от Ивана\\.eml» прочитан как UTF-8\\. Текст расшифрован по частям ' +
-        '\\(2\\): 1\\) сняты кодировки письма \\(MIME-слова =\\?…\\?=\\), буквы менять не понадобилось; ' +
-        '2\\) KOI8-R, показанный как Windows-1251, со всеми знаками \\(схема 3\\); сняты кодировки письма \\(quoted-printable\\)\\.$'));
-      const saved = await downloadOf(page, () => page.click('#save'));
-      assert.equal(saved.name, 'письмо от Ивана.txt');
-      assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text.replace(/\n/g, '\r\n'), 'utf8')]), 'with its CRLF line ends');
-      await page.click('#undo');
-      assert.match(await area.inputValue(), /^From: =\?koi8-r\?b\?/i, 'undo shows the file as it was read');
+    // Mail files dropped on the page: each shown as a person reads it, and
+    // the message saved back as mail that Python's email package reads whole.
+    const mail = mailFiles({ letter: LETTER, sentence: SENTENCE, third: THIRD });
+    const koi8Eml = Buffer.from(garble(`Тема письма\n${LETTER}\n${LETTER}`, 'eml'));
+    const mailCases = [
+      {
+        name: 'a KOI8-R .eml of encoded-words and a quoted-printable body',
+        file: 'письмо от Ивана.eml',
+        bytes: koi8Eml,
+        shown: 'От: Иван Петров <ivan@example.ru>\nКому: Анна Сергеевна <anna@example.ru>\nТема: Тема письма\n\n' +
+          `${LETTER}\n${LETTER}`,
+        status: 'Файл «письмо от Ивана.eml» прочитан как UTF-8. Письмо: текстовых частей 1, все в своей кодировке.',
+        saved: 'письмо от Ивана.eml',
+        parts: [['text/plain', `${LETTER}\r\n${LETTER}`]],
+        subjects: ['Тема письма'],
+      },
+      {
+        name: 'a multipart .eml: a base64 text, a quoted-printable HTML part and an attachment',
+        file: 'отчёт.eml',
+        bytes: mail.multipart,
+        shown: 'От: Иван Петров <ivan@example.ru>\nКому: Анна Сергеевна <anna@example.ru>\nТема: Отчёт за июнь\n' +
+          `Дата: Mon, 21 Dec 2026 09:30:00 +0300\n\n${LETTER}\n\n${SENTENCE}\nИван\n\n` +
+          '[Вложение: отчёт.bin, application/octet-stream, 768 байтов]',
+        status: 'Файл «отчёт.eml» прочитан как UTF-8. Письмо: текстовых частей 2, из них в неверной кодировке ' +
+          'и расшифровано 2; вложений 1 (показаны списком).',
+        saved: 'отчёт.eml',
+        parts: [['text/plain', `${LETTER}\n`], ['text/html', null]],
+        subjects: ['Отчёт за июнь'],
+        attachment: mail.attachment,
+      },
+      {
+        name: 'an mbox of three messages in three mix-ups',
+        file: 'входящие.mbox',
+        bytes: mail.mbox,
+        shown: [[LETTER, 'first'], [SENTENCE, 'second'], [THIRD, 'third']].map(([text, subject], i) =>
+          `——— Письмо ${i + 1} из 3 ———\n\nОт: ivan@example.ru\nКому: anna@example.ru\nТема: ${subject}\n` +
+          `Дата: Mon, 21 Dec 2026 09:30:00 +0300\n\n${text}`).join('\n\n'),
+        status: 'Файл «входящие.mbox» прочитан как байты Windows-1251. Почтовый ящик, 3 письма: текстовых частей 3, ' +
+          'из них в неверной кодировке и расшифровано 3.',
+        saved: 'входящие.mbox',
+        parts: [['text/plain', `${LETTER}\n`], ['text/plain', `${SENTENCE}\n`], ['text/plain', `${THIRD}\n`]],
+        subjects: ['first', 'second', 'third'],
+      },
+    ];
+    for (const c of mailCases) {
+      await t.test(`shows ${c.name} as mail, and saves its text and the message`, async () => {
+        await dropFile(page, c.file, c.bytes);
+        await page.waitForFunction((name) => document.getElementById('status').textContent.startsWith(`Файл «${name}»`), c.file);
+        await idle(page);
+        const text = await area.inputValue();
+        assert.equal(text, c.shown);
+        assert.equal(await status(), c.status);
+        assert.ok(!/<\/?(html|p|div)\b|--=|Content-Type|base64/i.test(text), 'no tags, boundaries or encoded bodies');
+        const saved = await downloadOf(page, async () => {
+          await page.click('#save');
+          await page.click('#save-text');
+        });
+        assert.equal(saved.name, c.saved.replace(/\.[^.]*$/, '.txt'));
+        const lineEnd = c.bytes.includes('\r\n') ? '\r\n' : '\n';
+        assert.deepEqual(saved.bytes, Buffer.concat([BOM, Buffer.from(text.replace(/\n/g, lineEnd), 'utf8')]));
+        const message = await downloadOf(page, async () => {
+          await page.click('#save');
+          await page.click('#save-mail');
+        });
+        assert.equal(message.name, c.saved.replace(/(\.[^.]*)$/, ' (UTF-8)$1'));
+        const read = parseMail(message.bytes);
+        assert.deepEqual(read.map((m) => m.defects), read.map(() => []), 'no defects');
+        assert.deepEqual(read.map((m) => m.subject), c.subjects);
+        const parts = read.flatMap((m) => m.parts);
+        assert.deepEqual(parts.map((p) => p.type), c.parts.map(([type]) => type));
+        for (const [i, [, body]] of c.parts.entries()) if (body !== null) assert.equal(parts[i].text, body);
+        if (c.attachment) assert.deepEqual(read[0].attachments.map((a) => a.bytes), [c.attachment], 'byte for byte');
+        await page.click('#undo');
+        assert.ok(/^(From|Subject|MIME|Date)[ :]/m.test(await area.inputValue()), 'undo shows the file as it was read');
+      });
+    }
+
+    const reply = 'Добрый день, Иван Петрович! Спасибо за подробный отчёт, мы согласны с вашими предложениями.\n\n';
+    const KOI8 = 'KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3)';
+    const marked = [
+      ['a letter in UTF-8 shown as Windows-1251', garble(LETTER, 'utf-8-as-cp1251'), LETTER, ['UTF-8, показанный как Windows-1251']],
+      ['a right reply above a garbled quote', reply + garble(LETTER, 'koi8-r-as-cp1251'), reply + LETTER, ['без изменений', KOI8]],
+      ['a garbled letter between two right ones', `${reply}${garble(LETTER, 'koi8-r-as-cp1251')}\n\n${reply}`,
+        `${reply}${LETTER}\n\n${reply}`, ['без изменений', KOI8, 'без изменений']],
+      ['a letter that needs nothing', LETTER, LETTER, ['без изменений']],
+    ];
+    for (const [name, text, repaired, titles] of marked) {
+      await t.test(`marks each part of ${name} with its reading, beside it and in the legend`, async () => {
+        await decodeIn(page, text);
+        assert.equal(await area.inputValue(), repaired);
+        const bands = await page.$$eval('#marks .band', (all) => all.map((b) => ({
+          title: b.title, colour: b.className, top: parseFloat(b.style.top), height: parseFloat(b.style.height),
+        })));
+        assert.deepEqual(bands.map((b) => b.title), titles);
+        bands.forEach((b, i) => {
+          assert.ok(b.height > 0, `band ${i} is seen`);
+          if (i) assert.ok(b.top >= bands[i - 1].top + bands[i - 1].height - 1, 'the bands follow the parts in order');
+          const same = bands.findIndex((other) => other.title === b.title);
+          assert.equal(b.colour, bands[same].colour, 'one colour per reading');
+          if (bands[same].title !== b.title) assert.notEqual(b.colour, bands[same].colour);
+        });
+        assert.equal(new Set(bands.map((b) => b.colour)).size, new Set(titles).size, 'another reading, another colour');
+        assert.deepEqual(await page.$$eval('#legend li', (all) => all.map((li) => li.textContent)), ['Части текста:', ...new Set(titles)]);
+      });
+    }
+
+    await t.test('takes the marks away at an edit, and an Undo brings them back', async () => {
+      await decodeIn(page, reply + garble(LETTER, 'koi8-r-as-cp1251'));
+      const top = () => page.$eval('#marks .band:last-child', (b) => parseFloat(b.style.top));
+      const before = await top();
+      await page.setViewportSize({ width: 420, height: 820 });
+      await page.waitForFunction((was) => parseFloat(document.querySelector('#marks .band:last-child').style.top) > was, before);
+      await page.setViewportSize({ width: 1100, height: 820 });
+      await area.press('Control+End');
+      await page.keyboard.type('!');
+      assert.ok(await page.isHidden('#marks') && await page.isHidden('#legend'));
+      await page.keyboard.press('Control+z');
+      assert.deepEqual(await page.$$eval('#marks .band', (all) => all.map((b) => b.title)), ['без изменений', KOI8]);
+      await page.keyboard.press('Control+z');
+      assert.ok(await page.isHidden('#marks'), 'the garbled text has no marks');
+    });
+
+    await t.test('says a PNG is no text, and does nothing else', async () => {
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      const before = { text: await area.inputValue(), status: await status() };
+      await dropFile(page, 'снимок.png', mail.png);
+      await page.locator('#refusal').waitFor();
+      assert.equal(await page.textContent('#refusal-caption'), 'Файл не текст');
+      assert.equal(await page.textContent('#refusal-text'),
+        'Файл «снимок.png» — не текст: это изображение PNG. Откройте письмо (.eml, .mbox, .txt) или вставьте его текст.');
+      assert.deepEqual({ text: await area.inputValue(), status: await status() }, before);
+      await page.keyboard.press('Escape');
     });
 
     await t.test('opens a file of 8-bit KOI8-R bytes with its button', async () => {
@@ -482,10 +622,12 @@ test('the web page', async (t) => {
       assert.equal(await area.inputValue(), '');
     });
 
-    await t.test('keeps screenshots of the decoded state and its explanation, light and dark', async () => {
-      await decodeIn(page, garble(`${LETTER}\n\n${SENTENCE}`, 'utf-8-as-cp1251'));
-      await page.click('#explain > summary');
-      await page.waitForSelector('#explain-more');
+    await t.test('keeps screenshots of a repaired mixed letter with its part marks, light and dark', async () => {
+      const quote = (text) => text.replace(/^/gm, '> ');
+      await decodeIn(page, `${reply}${quote(garble(LETTER, 'koi8-r-as-cp1251'))}\n\n` +
+        `${quote(garble(SENTENCE, 'utf-8-as-cp1251'))}\n\nС уважением, Анна`);
+      assert.deepEqual(await page.$$eval('#marks .band', (all) => all.map((b) => b.title)),
+        ['без изменений', KOI8, 'UTF-8, показанный как Windows-1251', 'без изменений']);
       await area.evaluate((e) => e.blur());
       await page.mouse.move(0, 0);
       await page.setViewportSize({ width: 1100, height: 900 });
@@ -497,7 +639,6 @@ test('the web page', async (t) => {
       }
       await page.emulateMedia({ colorScheme: 'light' });
       await page.setViewportSize({ width: 1100, height: 820 });
-      await page.click('#explain > summary');
     });
 
     await t.test('keeps the line ends a text came with when it is saved, edited or not', async () => {
@@ -561,6 +702,21 @@ test('the web page', async (t) => {
       assert.ok((await said()).startsWith('Нажмите «Расшифровать»'), 'a new paste clears it');
       await page.click('#undo');
       await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как UTF-8'));
+      await page.click('#explain > summary');
+    });
+
+    await t.test('asks the worker for the explanation only once it is opened, and once per method', async () => {
+      const explains = () => page.evaluate(() => window.workerLog.filter((m) => m.way === 'sent' && m.type === 'explain').length);
+      const before = await explains();
+      await decodeIn(page, garble(LETTER, 'utf-8-as-cp1251'));
+      await decodeIn(page, garble(LETTER, 'koi8-r-as-cp1251'));
+      assert.equal(await explains(), before, 'no explanation while it is closed');
+      await page.click('#explain > summary');
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
+      await page.click('#explain > summary');
+      await page.click('#explain > summary');
+      await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
+      assert.equal(await explains(), before + 1, 'kept with its step once built');
       await page.click('#explain > summary');
     });
 

@@ -52,6 +52,9 @@ const TRANSFER_KINDS = [
   ['ew-windows-1251-q', 'Windows-1251 encoded-words (Q)', `Subject: ${LETTER}`],
 ];
 
+// The WebAssembly module itself, for what its C functions take and answer.
+const loadModule = () => require(ENGINE_MODULE)().ready;
+
 function loadEngine() {
   const { loadEngine: load } = require(path.resolve(__dirname, '../../web/engine.js'));
   return load(require(ENGINE_MODULE));
@@ -117,5 +120,5 @@ function watch(page, origin) {
 
 module.exports = {
   PAGE, LETTER, SENTENCE, KINDS, TRANSFER_KINDS,
-  garble, garbleAll, loadEngine, servePage, launchBrowser, watch,
+  garble, garbleAll, loadEngine, loadModule, servePage, launchBrowser, watch,
 };
