@@ -15,7 +15,8 @@ cmake --build --preset web -j "$(nproc)"
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 npm ci --prefix web --no-audit --no-fund --loglevel=error
 
-size=$(du -sk build/web/site | cut -f1)
+# The bytes of its files, not the blocks a file system gives them.
+size=$(du -sk --apparent-size build/web/site | cut -f1)
 echo "page folder build/web/site: ${size} KiB"
 if ((size >= 300)); then
   echo "the page folder must stay under 300 KiB" >&2
