@@ -73,6 +73,30 @@ void WriteRanking(Json& j, const RepairTrace& t) {
     j.Close('}');
 }
 
+const char* CertaintyName(Certainty c) {
+    switch (c) {
+        case Certainty::High: return "high";
+        case Certainty::Middle: return "middle";
+        case Certainty::Low: return "low";
+        case Certainty::Unknown: break;
+    }
+    return "unknown";
+}
+
+// The reading that came next with another text, and how sure the choice is
+// by the lead over it; null when no other reading was scored.
+void WriteNext(Json& j, const RunnerUp& next) {
+    if (next.reading < 0) {
+        j.NullField("next");
+        return;
+    }
+    j.Key("next");
+    j.Open('{');
+    j.Field("reading", next.reading);
+    j.Text("certainty", CertaintyName(next.certainty));
+    j.Close('}');
+}
+
 }  // namespace
 
 std::string ReadingsJson() {
@@ -115,8 +139,10 @@ std::string ExplainJson(Method method, const RepairOutcome& outcome, const Repai
     if (method != Method::Ordered) {
         j.Key("ranking");
         WriteRanking(j, trace);
+        WriteNext(j, RunnerUpOf(outcome, trace));
     } else {
         j.NullField("ranking");
+        j.NullField("next");
     }
     j.Close('}');
     return j.out;

@@ -88,9 +88,6 @@
   const EXPLAIN_PLACEHOLDER = `Нажмите «${UI.DECODE}», и здесь появится разбор текста.`;
   const EXPLAIN_REFUSED = 'Текст не расшифрован, поэтому разбирать нечего: почему, сказано в сообщении над полем.';
   const SCHEME_UNCHANGED = 4;
-  // How far ahead of the next reading (in bits of the letter model's score)
-  // the chosen one must be for the explanation to call it sure, or fairly sure.
-  const SURE = { high: 30, middle: 8 };
 
   const $ = (id) => document.getElementById(id);
   const area = $('text');
@@ -861,17 +858,6 @@
       })));
   }
 
-  // The reading that came next after the chosen one (or, on a refusal, the
-  // best one), with a different text, and its lead in bits.
-  function nextReading(report) {
-    const places = report.ranking.places.filter((place) => place.score !== null && place.held !== false);
-    const chosen = places.find((place) => isChosen(place, report));
-    const other = places.find((place) => place !== chosen && place.sameAs !== report.reading &&
-      (!chosen || chosen.sameAs !== place.reading));
-    if (!other) return null;
-    return { reading: other.reading, lead: chosen ? (chosen.score - other.score) / 4 : null };
-  }
-
   // The explanation's first sentences: what the text looked like, what it
   // was turned into, how sure the choice is and what came close.
   function plainWords(report) {
@@ -882,13 +868,13 @@
     if (!chosen) said.push('Ни одно прочтение не дало русского текста, поэтому текст оставлен как был.');
     else if (chosen.scheme === SCHEME_UNCHANGED) said.push('Русские буквы в тексте уже были правильными: менять их не понадобилось.');
     else said.push(`Текст выглядел как ${chosen.description}. Его байты восстановлены и прочитаны как ${chosen.encoding}: получился русский текст.`);
-    const next = report.ranking && nextReading(report);
+    const { next } = report;
     if (!report.ranking) said.push('Все прочтения не сравнивались: выбран только поиск по порядку.');
     else if (!next) said.push('Других прочтений, дающих иной текст, не нашлось.');
-    else if (next.lead === null && report.refusal) said.push(`Ближе всех к русскому тексту было «${readingName(next.reading)}», но и оно читается плохо.`);
-    else if (next.lead === null) return said;
-    else if (next.lead >= SURE.high) said.push(`Уверенность высокая: следующее прочтение, «${readingName(next.reading)}», читается гораздо хуже.`);
-    else if (next.lead >= SURE.middle) said.push(`Уверенность средняя: следующее прочтение, «${readingName(next.reading)}», отстаёт ненамного.`);
+    else if (next.certainty === 'unknown' && report.refusal) said.push(`Ближе всех к русскому тексту было «${readingName(next.reading)}», но и оно читается плохо.`);
+    else if (next.certainty === 'unknown') return said;
+    else if (next.certainty === 'high') said.push(`Уверенность высокая: следующее прочтение, «${readingName(next.reading)}», читается гораздо хуже.`);
+    else if (next.certainty === 'middle') said.push(`Уверенность средняя: следующее прочтение, «${readingName(next.reading)}», отстаёт ненамного.`);
     else said.push(`Уверенность низкая: почти так же читается «${readingName(next.reading)}». Проверьте результат.`);
     return said;
   }

@@ -19,6 +19,9 @@ const SCREENSHOTS = [['light', path.resolve(__dirname, '../../docs/screenshot-we
 const CANNOT_DECODE = 'Не удается выполнить расшифровку';
 const BOM = Buffer.from([0xef, 0xbb, 0xbf]);
 const MAIL_FILES = path.join(__dirname, 'mail_files.py');
+const PARITY_CASES = path.resolve(__dirname, '../parity/make_parity_cases.py');
+// The command-line tool built natively, to compare the page with.
+const CLI = process.env.CYR_CLI;
 const THIRD = 'Третье письмо: встреча переносится на пятницу, приходите к десяти часам утра.';
 // Beyond the length the text area takes in whole (LARGE_TEXT in page.js).
 const LONG_TEXT = 10 * 1024 * 1024;
@@ -718,6 +721,57 @@ test('the web page', async (t) => {
       await page.waitForFunction(() => document.querySelector('#explain-body > p').textContent.startsWith('Текст выглядел как KOI8-R'));
       assert.equal(await explains(), before + 1, 'kept with its step once built');
       await page.click('#explain > summary');
+    });
+
+    // The page and the command line give the same repair of the same input:
+    // pasted texts of several parts, files of every form, and messages.
+    await t.test('repairs pasted texts, files and messages as the command line does', { skip: !CLI && 'CYR_CLI names no cyrdecode' }, async () => {
+      const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'cyr-parity-'));
+      const commandLine = (bytes, ...options) => {
+        const file = path.join(scratch, 'input');
+        fs.writeFileSync(file, bytes);
+        const run = spawnSync(CLI, [...options, file]);
+        const parts = spawnSync(CLI, ['--detect', file]).stdout.toString('utf8').match(/^parts: (.*)$/m);
+        return { out: run.stdout, parts: parts ? parts[1].split(', ').length : 1 };
+      };
+      // The text area holds its lines with LF, whatever ends them (Save puts them back).
+      const shown = (bytes) => bytes.toString('utf8').replace(/\r\n?/g, '\n');
+      const bands = () => page.$$eval('#marks .band', (all) => all.length);
+      const listed = JSON.parse(spawnSync('python3', [PARITY_CASES, '--json']).stdout.toString('utf8'));
+      for (const [name, text] of listed) {
+        const expected = commandLine(Buffer.from(text, 'utf8'));
+        await decodeIn(page, text);
+        assert.equal(await area.inputValue(), shown(expected.out), `pasted: ${name}`);
+        assert.equal(await bands(), expected.parts, `parts of ${name}`);
+      }
+      const mixed = `${garble(LETTER, 'koi8-r-as-cp1251')}\n\n${garble(SENTENCE, 'utf-8-as-cp1251')}\n`;
+      const files = [
+        ['UTF-8', Buffer.from(mixed, 'utf8')],
+        ['UTF-8 with a byte-order mark', Buffer.concat([BOM, Buffer.from(mixed, 'utf8')])],
+        ['UTF-16 (LE)', Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(mixed, 'utf16le')])],
+        ['UTF-16 (BE)', Buffer.concat([Buffer.from([0xfe, 0xff]), Buffer.from(mixed, 'utf16le').swap16()])],
+        ['KOI8-R bytes', Buffer.from(garble(LETTER, 'koi8-r-as-cp1251'), 'latin1')],
+        ['Windows-1251 bytes shown as Windows-1252', Buffer.from(garble(LETTER, 'koi8-r-as-latin-1'), 'latin1')],
+      ];
+      for (const [i, [form, bytes]] of files.entries()) {
+        const expected = commandLine(bytes);
+        await page.setInputFiles('#open-file', { name: `parity-${i}.txt`, mimeType: 'text/plain', buffer: bytes });
+        await page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(`Файл «${n}»`), `parity-${i}.txt`);
+        await idle(page);
+        assert.equal(await area.inputValue(), shown(expected.out), `file: ${form}`);
+      }
+      const mail = mailFiles({ letter: LETTER, sentence: SENTENCE, third: THIRD });
+      for (const [file, bytes] of [['отчёт.eml', mail.multipart], ['входящие.mbox', mail.mbox]]) {
+        await dropFile(page, file, bytes);
+        await page.waitForFunction((n) => document.getElementById('status').textContent.startsWith(`Файл «${n}»`), file);
+        await idle(page);
+        const message = await downloadOf(page, async () => {
+          await page.click('#save');
+          await page.click('#save-mail');
+        });
+        assert.deepEqual(message.bytes, commandLine(bytes).out, `the repaired message of ${file}`);
+      }
+      fs.rmSync(scratch, { recursive: true });
     });
 
     await t.test('asks the network for nothing and shows no dialog, warning or error', () => {
