@@ -190,6 +190,24 @@ bool RankingOverrules(Verdicts& v) {
     return twins || rankedScore - orderedScore >= OVERRULE_LEAD;
 }
 
+// Both detectors leave a text whose small letters are right, but whose
+// capitals inside words and signs before small letters are what MacCyrillic
+// capitals shown as Windows-1251 leave, and which the MacCyrillic reading has
+// none of: the ranking weighs scheme 14 by the capitals its tables lack,
+// which its completion reads.
+bool MacCapitals(Verdicts& v) {
+    const Ranking& schemes = v.trace.schemes;
+    const int mac = MacPartnerOf(SCHEME_UNCHANGED);
+    if (v.ordered.scheme != SCHEME_UNCHANGED || v.ranked.refusal != Refusal::None ||
+        v.ranked.reading != READING_UNCHANGED || !v.garbled || InnerCapitalsOf(schemes, SCHEME_UNCHANGED) == 0 ||
+        InnerCapitalsOf(schemes, mac) != 0 || !ShowsMacCapitals(v.text.tokens.get(), v.text.count))
+        return false;
+    for (const SchemeRank& r : schemes.ranked)
+        if (r.scheme == mac) return LettersLikeRussian(r);
+    return false;
+}
+RepairOutcome MacTakes(const Verdicts& v) { return Reading(v, Completed(ReadingOfScheme(MacPartnerOf(SCHEME_UNCHANGED)))); }
+
 bool OrderedStands(Verdicts&) { return true; }
 RepairOutcome OrderedTakes(const Verdicts& v) { return Reading(v, Completed(OrderedReading(v))); }
 
@@ -246,6 +264,9 @@ constexpr DecisionRule DECISION_RULES[] = {
     {DecisionStep::RankingOverrules,
      {"ranking-overrules", "the ordered search's result does not read as Russian, and another reading clearly does"},
      RankingOverrules, RankedTakes, false},
+    {DecisionStep::MacCapitals,
+     {"mac-capitals", "both left the text, but it shows MacCyrillic capitals read as Windows-1251, which that reading has none of"},
+     MacCapitals, MacTakes, false},
     {DecisionStep::OrderedSearch, {"ordered-search", "the ordered search's result stands"}, OrderedStands, OrderedTakes, false},
     {DecisionStep::PunctuationOnly,
      {"punctuation-only", "nothing else to repair, but UTF-8 punctuation shown through a code page"},

@@ -15,6 +15,7 @@ enum class DecisionStep : std::uint8_t {
     Refused,
     MethodAlone,
     PunctuationOnly,
+    MacCapitals,
 };
 
 struct RuleText {

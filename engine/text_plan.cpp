@@ -214,12 +214,18 @@ void LendReadings(Plan& parts, const std::vector<std::vector<Token>>& shortStart
         for (std::size_t k = i + 1; k < n && !lender; ++k)
             if (parts[k].ownDecision) lender = &parts[k];
         if (!lender || !ChangesLetters(lender->outcome)) continue;
+        // The block's own encoded-words are still undone: read by its own
+        // decision of them, or where that found none, as the rest is.
+        RepairOutcome lent = lender->outcome;
+        if (own.transfer & TRANSFER_ENCODED_WORDS) {
+            lent.wordReading = own.refusal == Refusal::None ? own.wordReading : lent.reading;
+            lent.transfer |= TRANSFER_ENCODED_WORDS;
+        }
         const std::vector<Token>& start = shortStarts[i];
         std::vector<Token> text;
         if (own.refusal != Refusal::None ||
-            ReadsAsRussian(lender->outcome.reading,
-                           KnownStretch(start.data(), start.size(), lender->outcome.transfer, true, text)))
-            parts[i].outcome = lender->outcome;
+            ReadsAsRussian(lent.reading, KnownStretch(start.data(), start.size(), lent.transfer, true, text)))
+            parts[i].outcome = lent;
     }
 }
 

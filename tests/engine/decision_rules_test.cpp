@@ -9,6 +9,7 @@
 #include "repair_cases.h"
 #include "repair_text.h"
 #include "repair_trace.h"
+#include "rule_cases.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using cyr::Method;
 constexpr DecisionStep STEPS[] = {
     DecisionStep::OrderedSearch, DecisionStep::RankingKeeps, DecisionStep::RankingOverrules,
     DecisionStep::RankingDecides, DecisionStep::Refused, DecisionStep::MethodAlone,
-    DecisionStep::PunctuationOnly,
+    DecisionStep::PunctuationOnly, DecisionStep::MacCapitals,
 };
 
 TEST(DecisionRules, EachRuleHasItsOwnNameAndDescription) {
@@ -51,6 +52,7 @@ TEST(DecisionRules, EachRuleDecidesSomeText) {
     for (const char* c : repair_cases::CORRECT) decide(c, Method::Decision);
     for (const char* c : repair_cases::STRIPPED) decide(c, Method::Decision);
     for (const auto& c : repair_cases::KEPT) decide(c.utf8, Method::Decision);
+    for (const auto& c : rule_cases::DECIDED) decide(c.seen, Method::Decision);
     decide(repair_cases::GARBLED[0].seen, Method::Ranked);
     for (const DecisionStep step : STEPS) EXPECT_TRUE(seen.count(step)) << cyr::RuleOf(step).name;
 }

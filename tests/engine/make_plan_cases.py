@@ -5,6 +5,7 @@ their repair must give.
 
 Usage: make_plan_cases.py OUTPUT
 """
+import base64
 import sys
 
 from make_repair_cases import c_string, shown
@@ -39,6 +40,14 @@ MAC_AS_CP1251 = lambda t: shown(t.encode("mac_cyrillic"), "cp1251")  # noqa: E73
 RIGHT = lambda t: t  # noqa: E731
 
 
+def subject_labelled(charset):
+    """A Subject line whose encoded-word holds KOI8-R bytes labelled `charset`."""
+    def garble(text):
+        words = text.removeprefix("Subject: ").rstrip("\n")
+        return f"Subject: =?{charset}?B?{base64.b64encode(words.encode('koi8_r')).decode()}?=\n\n"
+    return garble
+
+
 def letter(*parts):
     """(garbled, right) of parts given as (garble, text)."""
     return "".join(g(t) for g, t in parts), "".join(t for _, t in parts)
@@ -69,6 +78,8 @@ CASES = [
      letter((UTF8_AS_CP1251, lines(QUOTE) + "\n\n"), (KOI8_AS_CP1251, "У меня всего одна морщина, да и то я на ней сижу.\n")), 2),
     ("MacCyrillic shown as Windows-1251 under a right reply",
      letter((RIGHT, lines(REPLY) + "\n\n"), (MAC_AS_CP1251, lines(QUOTE, "> ") + "\n")), 2),
+    ("a Subject whose encoded-word is mislabelled, too short to decide, above a body of that mix-up",
+     letter((subject_labelled("windows-1251"), "Subject: Отчёт за июнь\n\n"), (KOI8_AS_CP1251, lines(QUOTE) + "\n")), 2),
     ("one mix-up over several paragraphs is one part",
      letter((KOI8_AS_CP1251, lines(REPLY) + "\n\n" + lines(QUOTE, "> ") + "\n\n" + lines(SECOND) + "\n")), 1),
     ("a right letter of several paragraphs is one part",

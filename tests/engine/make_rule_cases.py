@@ -47,6 +47,9 @@ DECIDED = [
      lambda t: t.encode("mac_cyrillic").decode("cp1251")),
     ("maccyrillic-as-cp1251", "Со 100% непрозрачностью при смешивании в «Нормальном» режиме показывается только верхний слой.",
      lambda t: t.encode("mac_cyrillic").decode("cp1251")),
+    # The ranking too keeps it, weighing the capitals the scheme's tables lack.
+    ("maccyrillic-as-cp1251", "Итоговая гистограмма (внизу) теперь показывает освещённые области, но тени всё ещё превалируют.",
+     lambda t: t.encode("mac_cyrillic").decode("cp1251")),
     # Only a few capitals, shown as signs and Serbian letters (…сли, џ for я).
     ("maccyrillic-as-cp1251", "Если не всегда можно говорить правду, то отсюда еще не следует, что нужно лгать. "
      "Я не всегда могу сказать то, что чувствую и думаю.", lambda t: t.encode("mac_cyrillic").decode("cp1251")),
