@@ -7,20 +7,13 @@
 #include <cstdint>
 
 #include "detect.h"
+#include "refusal.h"
 
 namespace cyr {
 
 // The most bytes a text may hold, and the size of the buffer holding it.
 inline constexpr std::size_t TEXT_CAPACITY = 32767;
 inline constexpr std::size_t TEXT_BUFFER_SIZE = TEXT_CAPACITY + 1;
-
-enum class Refusal : std::uint8_t {
-    None,
-    EmptyText,
-    TooFewLetters,
-    NoSchemeFound,
-    TooLittleEvidence,
-};
 
 struct RefusalMessage {
     const char* caption;  // Windows-1251

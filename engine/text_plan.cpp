@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "reading_rank.h"
+#include "repair.h"
 #include "text_blocks.h"
 #include "transfer.h"
 
