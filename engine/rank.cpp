@@ -217,6 +217,10 @@ std::int32_t WithoutWords(const SchemeRank& r) { return r.score - WORD_LETTER * 
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking) {
     Sample s;
     if (const Refusal refusal = PrepareSample(text, textLength, s, false); refusal != Refusal::None) return {refusal, 0};
+    return ChooseSchemeRanked(text, s, ranking);
+}
+
+DecodeOutcome ChooseSchemeRanked(const unsigned char* text, const Sample& s, Ranking* ranking) {
     const Ranking r = RankSchemes(text + s.start, static_cast<std::uint32_t>(s.length));
     if (ranking) *ranking = r;
     switch (r.refusal) {

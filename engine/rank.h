@@ -75,5 +75,8 @@ std::int32_t WithoutWords(const SchemeRank& r);
 // TooLittleEvidence and NoSchemeFound. The ranking is optional; on a refusal
 // of the front it is left untouched.
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking = nullptr);
+// The same on a sample the front has already prepared (without its refusal
+// of short words) from `text`.
+DecodeOutcome ChooseSchemeRanked(const unsigned char* text, const Sample& sample, Ranking* ranking);
 
 }  // namespace cyr

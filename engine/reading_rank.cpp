@@ -221,14 +221,20 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
 
 }  // namespace
 
-RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool schemesApply, RepairTrace& t) {
+RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const Sample& cut, bool schemesApply,
+                           RepairTrace& t) {
     RankingResult result;
-    t.schemesOutcome = schemesApply ? ChooseSchemeRanked(form.bytes, form.length, &t.schemes)
-                                    : DecodeOutcome{Refusal::TooFewLetters, 0};
+    // The schemes' sample, prepared once for their ranking and the look at what their choice leaves.
+    Sample s = cut;
+    if (!schemesApply) {
+        t.schemesOutcome = {Refusal::TooFewLetters, 0};
+    } else if (const Refusal front = PrepareCut(form.bytes, form.length, s, false); front != Refusal::None) {
+        t.schemesOutcome = {front, 0};
+    } else {
+        t.schemesOutcome = ChooseSchemeRanked(form.bytes, s, &t.schemes);
+    }
     t.schemesRanked = t.schemesOutcome.refusal != Refusal::TooFewLetters && t.schemesOutcome.refusal != Refusal::EmptyText;
     if (t.schemesOutcome.refusal == Refusal::None) {
-        Sample s;
-        PrepareSample(form.bytes, form.length, s, false);
         t.schemeLatin = t.schemesOutcome.scheme != SCHEME_UNCHANGED &&
                         SchemeLeavesLatin(t.schemesOutcome.scheme, form.bytes + s.start, s.length);
         if (!t.schemeLatin) {

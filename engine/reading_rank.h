@@ -40,7 +40,8 @@ struct RankingResult {
 
 // Ranks the schemes on their form of the text (where `schemesApply`) and the
 // readings beyond them on the stretch, filling the trace.
-RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool schemesApply, RepairTrace& trace);
+RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const Sample& cut, bool schemesApply,
+                           RepairTrace& trace);
 
 // A score below every real one, for a repair that gives nothing to score.
 inline constexpr std::int32_t NO_SCORE = INT32_MIN / 4;
