@@ -313,20 +313,46 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const
 
 namespace cyr {
 
-bool ReadsAsRussian(int reading, const Stretch& stretch) {
+void PrepareReading(int reading, PreparedReading& prepared) {
+    prepared.reading = reading;
+    ReadingState state;
+    StartReading(state, reading);
+    const ReadingPass& pass = state.passes[0];
+    prepared.lookUp = state.passCount == 1 && pass.encoding != CodePage::Utf8 && !pass.lossy && !pass.punctuation;
+    if (!prepared.lookUp) return;
+    // One token in, one out, whatever came before: an 8-bit pass holds nothing back.
+    for (Token t = 0; t < LOOKED_UP_END; ++t) {
+        Token out[PASS_OUTPUT_MAX];
+        const std::uint32_t foreign = state.passes[0].foreign;
+        ReadToken(state, t, out);
+        prepared.scored[t] = ScoredForm(out[0]);
+        prepared.foreign[t] = state.passes[0].foreign != foreign;
+    }
+}
+
+bool ReadsAsRussian(const PreparedReading& prepared, const Stretch& stretch) {
+    const int reading = prepared.reading;
     ReadingState state;
     StartReading(state, reading);
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[PASS_OUTPUT_MAX * stretch.count + PASS_OUTPUT_MAX + 1]);
     std::size_t length = 0;
+    bool foreign = false;
     Token out[PASS_OUTPUT_MAX];
     for (std::size_t i = 0; i < stretch.count; ++i) {
-        const std::size_t n = ReadToken(state, stretch.tokens[i], out);
+        const Token t = stretch.tokens[i];
+        if (prepared.lookUp && t < LOOKED_UP_END) {
+            buffer[length++] = prepared.scored[t];
+            foreign = foreign || prepared.foreign[t];
+            continue;
+        }
+        const std::size_t n = ReadToken(state, t, out);
         for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
     }
     const std::size_t n = FinishReading(state, out);
     for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
     // A view that does not show the text does not read it, nor a UTF-8
     // reading that finds no UTF-8 in it, however Russian what they leave as it is.
+    if (foreign) return false;
     for (int p = 0; p < state.passCount; ++p) {
         const ReadingPass& pass = state.passes[p];
         if (pass.foreign) return false;

@@ -29,6 +29,7 @@ struct TextPlanner::State {
     Plan parts;
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
     std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
+    std::vector<std::unique_ptr<PreparedReading>> knownReadings;  // theirs, made ready to be tried
     std::uint32_t blockHigh = 0;  // characters above U+007F in the block under way
 };
 
@@ -85,7 +86,8 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
     std::vector<Token> text;
     int madeFor = -1;  // the transfer `text` was made with
     Stretch stretch{};
-    for (const RepairOutcome& k : s.known) {
+    for (std::size_t i = 0; i < s.known.size(); ++i) {
+        const RepairOutcome& k = s.known[i];
         // Text left as it is reads as Russian where only capitals are garbled
         // (MacCyrillic shown as Windows-1251): that takes the whole decision.
         if (!ChangesLetters(k)) continue;
@@ -93,7 +95,7 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
             stretch = KnownStretch(w, k.transfer, atEnd, text);
             madeFor = k.transfer;
         }
-        if (ReadsAsRussian(k.reading, stretch)) return k;
+        if (ReadsAsRussian(*s.knownReadings[i], stretch)) return k;
     }
     return Decide(w, atEnd, s.method);
 }
@@ -118,8 +120,11 @@ void EndBlock(State& s, std::uint64_t end) {
     } else {
         s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});
         if (own && s.known.size() < KNOWN_MAX &&
-            std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); }))
+            std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); })) {
             s.known.push_back(s.parts.back().outcome);
+            s.knownReadings.emplace_back(new PreparedReading);
+            if (ChangesLetters(s.known.back())) PrepareReading(s.known.back().reading, *s.knownReadings.back());
+        }
     }
     w.Restart();
     s.blockBegin = end;
