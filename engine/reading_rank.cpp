@@ -219,7 +219,70 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     score.eligible = ScoreOutput(output, outputLength, false, score.rank) && LettersLikeRussian(score.rank);
 }
 
+// What the ranking's rules weigh: the best reading beyond the schemes against
+// the schemes' choice and the best other reading, all scored alike.
+struct Contest {
+    const ReadingScore& best;
+    std::int32_t base, other, schemeScore, rivalScore;
+    RankingResult schemes;  // the schemes' choice
+    std::uint32_t high;     // characters above U+007F in the stretch
+    bool whole;             // the stretch is the whole text
+    bool rival;             // another reading beyond the schemes is in the running
+    bool twins;             // the best and its rival were a reading and its lossy twin
+};
+
+// Ahead of the schemes' choice and of every other reading.
+bool Leads(const Contest& c) {
+    const std::int32_t needed = c.schemes.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
+    const bool beatsSchemes = c.schemes.refusal != Refusal::None || c.base - c.schemeScore >= needed;
+    const bool leadsReadings = !c.rival || c.base - c.rivalScore >= READING_LEAD;
+    return beatsSchemes && leadsReadings;
+}
+
+// Better than random letters, or further ahead of every other reading than it falls short.
+bool ReadsBetter(const Contest& c) { return c.best.rank.score > 0 || (c.other != NO_SCORE && 2 * c.base - c.other > 0); }
+
+// A short text that only this reading reads.
+bool ShortAlone(const Contest& c) {
+    return c.other == NO_SCORE && c.whole && c.high <= SHORT_TEXT_LETTERS && c.best.cyrillic == c.high &&
+           c.best.mixedWords == 0;
+}
+
+bool ShortTextRule(const Contest& c) { return !ReadsBetter(c) && ShortAlone(c) && Leads(c); }
+bool LossyTwinRule(const Contest& c) { return c.twins && ReadsBetter(c) && Leads(c); }
+bool ReadingLeadsRule(const Contest& c) { return ReadsBetter(c) && Leads(c); }
+bool SchemesStandRule(const Contest& c) { return c.schemes.refusal == Refusal::None; }
+bool RefusedRule(const Contest&) { return true; }
+
+struct RankingRule {
+    RankingStep step;
+    RuleText text;
+    bool (*applies)(const Contest&);  // tried in order: the first that applies chooses
+    bool takesReading;                // the best reading beyond the schemes, else the schemes' choice
+};
+
+constexpr RankingRule RANKING_RULES[] = {
+    {RankingStep::ShortText,
+     {"short-text", "a text too short to read better than random letters, which only this reading makes Cyrillic"},
+     ShortTextRule, true},
+    {RankingStep::LossyTwin,
+     {"lossy-twin", "of a reading and its twin that lost bytes, the one the lost letters call for, clearly ahead"},
+     LossyTwinRule, true},
+    {RankingStep::ReadingLeads,
+     {"reading-leads", "a reading beyond the schemes reads clearly better than the schemes' choice and every other"},
+     ReadingLeadsRule, true},
+    {RankingStep::SchemesStand, {"schemes-stand", "no reading beyond the schemes reads clearly better than their choice"},
+     SchemesStandRule, false},
+    {RankingStep::Refused, {"refused", "nothing reads as Russian"}, RefusedRule, false},
+};
+
 }  // namespace
+
+const RuleText& RuleOf(RankingStep step) {
+    for (const RankingRule& rule : RANKING_RULES)
+        if (rule.step == step) return rule.text;
+    return RANKING_RULES[0].text;
+}
 
 RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const Sample& cut, bool schemesApply,
                            RepairTrace& t) {
@@ -268,7 +331,10 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const
             rival = r;
         }
     }
-    if (best < 0) return result;
+    if (best < 0) {
+        t.rankingStep = result.refusal == Refusal::None ? RankingStep::SchemesStand : RankingStep::Refused;
+        return result;
+    }
     // A reading and its lossy twin are no rivals: the lossy one is taken
     // where letters that lost a byte are a real share of what it read (one in
     // LOST_SHARE or more), else the one that expects no loss.
@@ -276,7 +342,8 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const
         const Reading &x = READINGS[a], &y = READINGS[b];
         return x.lossy != y.lossy && x.view == y.view && x.encoding == y.encoding && x.passes == y.passes;
     };
-    if (rival >= 0 && lossyTwins(best, rival)) {
+    const bool twins = rival >= 0 && lossyTwins(best, rival);
+    if (twins) {
         const int lossy = READINGS[best].lossy ? best : rival;
         const ReadingScore& l = t.readings[lossy];
         best = LOST_SHARE * l.lost >= l.sequences + l.lost ? lossy : (lossy == best ? rival : best);
@@ -294,17 +361,12 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const
     const std::int32_t other = schemeScore > rivalScore ? schemeScore : rivalScore;
     std::uint32_t high = 0;
     for (std::size_t i = 0; i < stretch.count; ++i) high += stretch.tokens[i] >= 0x80;
-    const bool shortAlone = other == NO_SCORE && stretch.whole && high <= SHORT_TEXT_LETTERS &&
-                            t.readings[best].cyrillic == high && t.readings[best].mixedWords == 0;
-    // Better than random letters, or further ahead of every other reading than
-    // it falls short, or a short text that only this reading reads.
-    const bool russian = t.readings[best].rank.score > 0 || (other != NO_SCORE && 2 * base - other > 0) || shortAlone;
-    const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
-    const bool beatsSchemes = result.refusal != Refusal::None || base - schemeScore >= needed;
-    const bool leadsReadings = rival < 0 || base - rivalScore >= READING_LEAD;
-    if (russian && beatsSchemes && leadsReadings) {
-        result.reading = best;
-        result.refusal = Refusal::None;
+    const Contest c{t.readings[best], base, other, schemeScore, rivalScore, result, high, stretch.whole, rival >= 0, twins};
+    for (const RankingRule& rule : RANKING_RULES) {
+        if (!rule.applies(c)) continue;
+        t.rankingStep = rule.step;
+        if (rule.takesReading) result = {best, Refusal::None};
+        break;
     }
     return result;
 }
