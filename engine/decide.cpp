@@ -100,8 +100,7 @@ bool ReadsAsItStands(const SchemeForm& form, const Sample& s) {
     for (std::size_t k = s.start; k < s.start + s.length && !cyrillic; ++k)
         cyrillic = IsRussianLetterByte(form.bytes[k]);
     if (!cyrillic) return true;
-    const SchemeRank rank = ScoreStretch(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
-    return rank.score > 0 && LettersLikeRussian(rank);
+    return StretchReadsAsRussian(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
 }
 
 // A refusal says what was found: a text that has characters above U+007F was

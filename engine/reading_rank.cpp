@@ -118,16 +118,27 @@ bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t leng
 
 namespace {
 
-// Scores what a repair makes of the stretch, in its scored form, from its
-// first letter (stray characters before it say nothing); false when there is
-// no sample to score.
-bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItIs, SchemeRank& rank) {
+// The sample of what a repair makes of the stretch, in its scored form, from
+// its first letter (stray characters before it say nothing); false when there
+// is none to score.
+bool OutputSample(const unsigned char* output, std::size_t length, const unsigned char*& sample,
+                  std::uint32_t& sampleLength) {
     std::size_t from = 0;
     while (from < length && (output[from] < 0x80 || output[from] == NO_LETTER)) ++from;
     if (from > 0) --from;
     Sample s;
     if (PrepareSample(output + from, length - from, s, false) != Refusal::None) return false;
-    rank = ScoreStretch(output + from + s.start, static_cast<std::uint32_t>(s.length), keptAsItIs);
+    sample = output + from + s.start;
+    sampleLength = static_cast<std::uint32_t>(s.length);
+    return true;
+}
+
+// That sample scored.
+bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItIs, SchemeRank& rank) {
+    const unsigned char* sample = nullptr;
+    std::uint32_t sampleLength = 0;
+    if (!OutputSample(output, length, sample, sampleLength)) return false;
+    rank = ScoreStretch(sample, sampleLength, keptAsItIs);
     return true;
 }
 
@@ -422,9 +433,10 @@ bool ReadsAsRussian(const PreparedReading& prepared, const Stretch& stretch) {
             return false;
     }
     if (stretch.whole) buffer[length++] = 0;
-    SchemeRank rank;
-    return ScoreOutput(buffer.get(), length, reading == READING_UNCHANGED, rank) && rank.score > 0 &&
-           LettersLikeRussian(rank);
+    const unsigned char* sample = nullptr;
+    std::uint32_t sampleLength = 0;
+    return OutputSample(buffer.get(), length, sample, sampleLength) &&
+           StretchReadsAsRussian(sample, sampleLength, reading == READING_UNCHANGED);
 }
 
 }  // namespace cyr
