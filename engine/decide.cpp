@@ -140,19 +140,20 @@ int Completed(int reading) {
 
 int OrderedReading(const Verdicts& v) { return ReadingOfScheme(v.ordered.scheme); }
 
-RepairOutcome Reading(const Verdicts& v, int reading) { return {Refusal::None, reading, v.transfer}; }
+// The outcome of repairing by `reading`.
+RepairOutcome ReadBy(const Verdicts& v, int reading) { return {Refusal::None, reading, v.transfer}; }
 
 bool MethodAlone(Verdicts& v) { return v.method != Method::Decision; }
 RepairOutcome MethodAloneTakes(const Verdicts& v) {
     if (v.method == Method::Ordered)
         return v.ordered.refusal != Refusal::None ? RepairOutcome{v.ordered.refusal, -1, v.transfer}
-                                                  : Reading(v, OrderedReading(v));
+                                                  : ReadBy(v, OrderedReading(v));
     return v.ranked.refusal != Refusal::None ? RepairOutcome{Told(v.ranked.refusal, v.text), -1, v.transfer}
-                                             : Reading(v, Completed(v.ranked.reading));
+                                             : ReadBy(v, Completed(v.ranked.reading));
 }
 
 bool RankingDecides(Verdicts& v) { return v.ordered.refusal != Refusal::None && v.ranked.refusal == Refusal::None; }
-RepairOutcome RankedTakes(const Verdicts& v) { return Reading(v, Completed(v.ranked.reading)); }
+RepairOutcome RankedTakes(const Verdicts& v) { return ReadBy(v, Completed(v.ranked.reading)); }
 
 bool BothRefuse(Verdicts& v) { return v.ordered.refusal != Refusal::None; }
 RepairOutcome RefusalTakes(const Verdicts& v) { return {Told(v.ordered.refusal, v.text), -1, v.transfer}; }
@@ -162,7 +163,7 @@ bool RankingKeeps(Verdicts& v) {
     const Sample& s = v.cut;
     return v.ranked.reading == READING_UNCHANGED || SchemeLeavesLatin(v.ordered.scheme, v.form.bytes + s.start, s.length);
 }
-RepairOutcome UnchangedTakes(const Verdicts& v) { return Reading(v, READING_UNCHANGED); }
+RepairOutcome UnchangedTakes(const Verdicts& v) { return ReadBy(v, READING_UNCHANGED); }
 
 bool RankingOverrules(Verdicts& v) {
     if (v.ranked.refusal != Refusal::None || v.ranked.reading == OrderedReading(v)) return false;
@@ -181,7 +182,7 @@ bool RankingOverrules(Verdicts& v) {
 }
 
 bool OrderedStands(Verdicts&) { return true; }
-RepairOutcome OrderedTakes(const Verdicts& v) { return Reading(v, Completed(OrderedReading(v))); }
+RepairOutcome OrderedTakes(const Verdicts& v) { return ReadBy(v, Completed(OrderedReading(v))); }
 
 // A text kept as it is or refused may still hold UTF-8 punctuation shown
 // through a code page (вЂ™ for ’): then the punctuation reading that finds the
@@ -212,7 +213,7 @@ bool PunctuationOnly(Verdicts& v) {
     }
     return v.punctuation >= 0 && (kept || shown == high);
 }
-RepairOutcome PunctuationTakes(const Verdicts& v) { return Reading(v, v.punctuation); }
+RepairOutcome PunctuationTakes(const Verdicts& v) { return ReadBy(v, v.punctuation); }
 
 struct DecisionRule {
     DecisionStep step;
