@@ -189,6 +189,7 @@ void ExplainRepair(std::FILE* out, const RepairTrace& t, const RepairOutcome& ou
     if (t.orderedRan) ExplainOrdered(out, t);
     if (t.schemesRanked) ExplainSchemesRanked(out, t);
     if (method != Method::Ordered) ExplainReadings(out, t);
+    if (method != Method::Ordered) std::fprintf(out, "ranking: %s\n", RuleOf(t.rankingStep).description);
     if (method == Method::Decision) std::fprintf(out, "decision: %s\n", RuleOf(t.step).description);
     ExplainResult(out, outcome);
 }

@@ -39,23 +39,33 @@ unsigned char Cp1251Form(Token t) {
     return b < 0 ? ' ' : static_cast<unsigned char>(b);
 }
 
+// A form of the text: its own tokens, or those of the window it stands for.
 struct Text {
-    std::unique_ptr<Token[]> tokens;
+    std::unique_ptr<Token[]> own;
+    const Token* tokens = nullptr;
     std::size_t count = 0;
 };
 
-// The window with its transfer encodings undone.
+// The window with its transfer encodings undone: the window itself where
+// there is nothing to undo and nothing held at its end.
 Text Transferred(DecisionWindow& w, bool atEnd, std::uint8_t transfer) {
     Token tail[8];
     std::size_t tailCount = atEnd ? w.reader.Finish(tail) : 0;
     Text text;
-    text.tokens.reset(new Token[w.count + tailCount + TRANSFER_OUTPUT_MAX]);
+    if (transfer == 0 && tailCount == 0) {
+        text.tokens = w.tokens;
+        text.count = w.count;
+        return text;
+    }
+    text.own.reset(new Token[w.count + tailCount + TRANSFER_OUTPUT_MAX]);
+    Token* out = text.own.get();
+    text.tokens = out;
     TransferState state;
     StartTransfer(state, transfer);
-    auto take = [&](Token t) { text.count += TransferToken(state, t, text.tokens.get() + text.count); };
+    auto take = [&](Token t) { text.count += TransferToken(state, t, out + text.count); };
     for (std::size_t i = 0; i < w.count; ++i) take(w.tokens[i]);
     for (std::size_t i = 0; i < tailCount && w.count + i < WINDOW_TOKENS; ++i) take(tail[i]);
-    if (atEnd) text.count += FinishTransfer(state, text.tokens.get() + text.count);
+    if (atEnd) text.count += FinishTransfer(state, out + text.count);
     return text;
 }
 
@@ -76,7 +86,7 @@ bool Cp1251Holds(const Text& text) {
         const Token t = text.tokens[i];
         if (t < 0x80) continue;
         const bool lacking = IsRawByte(t) || Cp1251Byte(t) < 0;
-        if (lacking && ForeignExcused(text.tokens.get(), text.count, i)) continue;
+        if (lacking && ForeignExcused(text.tokens, text.count, i)) continue;
         ++high;
         foreign += lacking;
     }
@@ -85,14 +95,12 @@ bool Cp1251Holds(const Text& text) {
 
 // Cyrillic letters that, read as they stand, are no likelier Russian than
 // letters drawn at random are a sign of garbling too.
-bool ReadsAsItStands(const SchemeForm& form) {
-    const Sample s = CutSample(form.bytes, form.length);
+bool ReadsAsItStands(const SchemeForm& form, const Sample& s) {
     bool cyrillic = false;
     for (std::size_t k = s.start; k < s.start + s.length && !cyrillic; ++k)
         cyrillic = IsRussianLetterByte(form.bytes[k]);
     if (!cyrillic) return true;
-    const SchemeRank rank = ScoreStretch(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
-    return rank.score > 0 && LettersLikeRussian(rank);
+    return StretchReadsAsRussian(form.bytes + s.start, static_cast<std::uint32_t>(s.length), true);
 }
 
 // A refusal says what was found: a text that has characters above U+007F was
@@ -110,6 +118,7 @@ struct Verdicts {
     Method method;
     const Text& text;
     const SchemeForm& form;
+    const Sample& cut;  // the form's sample, as cut before the front prepares it
     const Stretch& stretch;
     std::uint8_t transfer;
     DecodeOutcome ordered;
@@ -140,29 +149,30 @@ int Completed(int reading) {
 
 int OrderedReading(const Verdicts& v) { return ReadingOfScheme(v.ordered.scheme); }
 
-RepairOutcome Reading(const Verdicts& v, int reading) { return {Refusal::None, reading, v.transfer}; }
+// The outcome of repairing by `reading`.
+RepairOutcome ReadBy(const Verdicts& v, int reading) { return {Refusal::None, reading, v.transfer}; }
 
 bool MethodAlone(Verdicts& v) { return v.method != Method::Decision; }
 RepairOutcome MethodAloneTakes(const Verdicts& v) {
     if (v.method == Method::Ordered)
         return v.ordered.refusal != Refusal::None ? RepairOutcome{v.ordered.refusal, -1, v.transfer}
-                                                  : Reading(v, OrderedReading(v));
+                                                  : ReadBy(v, OrderedReading(v));
     return v.ranked.refusal != Refusal::None ? RepairOutcome{Told(v.ranked.refusal, v.text), -1, v.transfer}
-                                             : Reading(v, Completed(v.ranked.reading));
+                                             : ReadBy(v, Completed(v.ranked.reading));
 }
 
 bool RankingDecides(Verdicts& v) { return v.ordered.refusal != Refusal::None && v.ranked.refusal == Refusal::None; }
-RepairOutcome RankedTakes(const Verdicts& v) { return Reading(v, Completed(v.ranked.reading)); }
+RepairOutcome RankedTakes(const Verdicts& v) { return ReadBy(v, Completed(v.ranked.reading)); }
 
 bool BothRefuse(Verdicts& v) { return v.ordered.refusal != Refusal::None; }
 RepairOutcome RefusalTakes(const Verdicts& v) { return {Told(v.ordered.refusal, v.text), -1, v.transfer}; }
 
 bool RankingKeeps(Verdicts& v) {
     if (v.ordered.scheme == SCHEME_UNCHANGED) return false;
-    const Sample s = CutSample(v.form.bytes, v.form.length);
+    const Sample& s = v.cut;
     return v.ranked.reading == READING_UNCHANGED || SchemeLeavesLatin(v.ordered.scheme, v.form.bytes + s.start, s.length);
 }
-RepairOutcome UnchangedTakes(const Verdicts& v) { return Reading(v, READING_UNCHANGED); }
+RepairOutcome UnchangedTakes(const Verdicts& v) { return ReadBy(v, READING_UNCHANGED); }
 
 bool RankingOverrules(Verdicts& v) {
     if (v.ranked.refusal != Refusal::None || v.ranked.reading == OrderedReading(v)) return false;
@@ -181,7 +191,7 @@ bool RankingOverrules(Verdicts& v) {
     const Ranking& schemes = v.trace.schemes;
     const bool macCapitalsShown =
         (v.garbled && InnerCapitalsOf(schemes, SCHEME_UNCHANGED) > 0 && InnerCapitalsOf(schemes, rankedScheme) == 0) ||
-        ShowsMacCapitals(v.text.tokens.get(), v.text.count);
+        ShowsMacCapitals(v.text.tokens, v.text.count);
     const bool twins =
         rankedScheme != SCHEME_UNCHANGED &&
         (v.ordered.scheme != SCHEME_UNCHANGED
@@ -200,16 +210,16 @@ bool MacCapitals(Verdicts& v) {
     const int mac = MacPartnerOf(SCHEME_UNCHANGED);
     if (v.ordered.scheme != SCHEME_UNCHANGED || v.ranked.refusal != Refusal::None ||
         v.ranked.reading != READING_UNCHANGED || !v.garbled || InnerCapitalsOf(schemes, SCHEME_UNCHANGED) == 0 ||
-        InnerCapitalsOf(schemes, mac) != 0 || !ShowsMacCapitals(v.text.tokens.get(), v.text.count))
+        InnerCapitalsOf(schemes, mac) != 0 || !ShowsMacCapitals(v.text.tokens, v.text.count))
         return false;
     for (const SchemeRank& r : schemes.ranked)
         if (r.scheme == mac) return LettersLikeRussian(r);
     return false;
 }
-RepairOutcome MacTakes(const Verdicts& v) { return Reading(v, Completed(ReadingOfScheme(MacPartnerOf(SCHEME_UNCHANGED)))); }
+RepairOutcome MacTakes(const Verdicts& v) { return ReadBy(v, Completed(ReadingOfScheme(MacPartnerOf(SCHEME_UNCHANGED)))); }
 
 bool OrderedStands(Verdicts&) { return true; }
-RepairOutcome OrderedTakes(const Verdicts& v) { return Reading(v, Completed(OrderedReading(v))); }
+RepairOutcome OrderedTakes(const Verdicts& v) { return ReadBy(v, Completed(OrderedReading(v))); }
 
 // A text kept as it is or refused may still hold UTF-8 punctuation shown
 // through a code page (вЂ™ for ’): then the punctuation reading that finds the
@@ -230,7 +240,7 @@ bool PunctuationOnly(Verdicts& v) {
     for (int r = 0; r < READING_COUNT; ++r) {
         if (!READINGS[r].punctuation) continue;
         ReadingScore& score = t.readings[r];
-        const Punctuation found = PunctuationFound(r, v.text.tokens.get(), v.text.count);
+        const Punctuation found = PunctuationFound(r, v.text.tokens, v.text.count);
         score.sequences = found.sequences;
         score.held = score.eligible = found.sequences > 0;
         if (score.eligible && (v.punctuation < 0 || found.sequences > t.readings[v.punctuation].sequences)) {
@@ -240,7 +250,7 @@ bool PunctuationOnly(Verdicts& v) {
     }
     return v.punctuation >= 0 && (kept || shown == high);
 }
-RepairOutcome PunctuationTakes(const Verdicts& v) { return Reading(v, v.punctuation); }
+RepairOutcome PunctuationTakes(const Verdicts& v) { return ReadBy(v, v.punctuation); }
 
 struct DecisionRule {
     DecisionStep step;
@@ -367,7 +377,9 @@ bool Holds(const Text& text, bool (*test)(Token)) {
 // stands as one space.
 Text Part(const Text& text, bool (*keep)(Token)) {
     Text part;
-    part.tokens.reset(new Token[text.count + 1]);
+    part.own.reset(new Token[text.count + 1]);
+    Token* out = part.own.get();
+    part.tokens = out;
     bool apart = false;
     for (std::size_t i = 0; i < text.count; ++i) {
         const Token t = text.tokens[i];
@@ -375,9 +387,9 @@ Text Part(const Text& text, bool (*keep)(Token)) {
             apart = part.count > 0;
             continue;
         }
-        if (apart) part.tokens[part.count++] = ' ';
+        if (apart) out[part.count++] = ' ';
         apart = false;
-        part.tokens[part.count++] = WithoutMark(t);
+        out[part.count++] = WithoutMark(t);
     }
     return part;
 }
@@ -392,22 +404,23 @@ RepairOutcome DecideOn(const Text& text, bool atEnd, Method method, std::uint8_t
     t.transfer = transfer;
     SchemeForm form;
     FormForSchemes(text, atEnd, form);
-    signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens.get(), text.count, sevenBit) ||
-                    !ReadsAsItStands(form);
-    signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens.get(), text.count, sevenBit);
+    const Sample cut = CutSample(form.bytes, form.length);
+    signs.garbled = method == Method::Ordered || LooksGarbled(text.tokens, text.count, sevenBit) ||
+                    !ReadsAsItStands(form, cut);
+    signs.latin = method != Method::Ordered && LatinWithPunctuation(text.tokens, text.count, sevenBit);
 
     const bool schemesApply = method == Method::Ordered || Cp1251Holds(text);
-    const Stretch stretch = StretchOf(text.tokens.get(), text.count, atEnd);
-    Verdicts v{method, text, form, stretch, transfer, {Refusal::TooFewLetters, 0}, {}, t, signs.garbled};
+    const Stretch stretch = StretchOf(text.tokens, text.count, atEnd);
+    Verdicts v{method, text, form, cut, stretch, transfer, {Refusal::TooFewLetters, 0}, {}, t, signs.garbled};
     if (method != Method::Ranked && schemesApply) {
-        v.ordered = ChooseScheme(form.bytes, form.length, &t.orderedTrace);
+        v.ordered = ChooseScheme(form.bytes, form.length, cut, &t.orderedTrace);
         t.orderedRan = true;
         t.ordered = v.ordered;
-        t.orderedSample = CutSample(form.bytes, form.length);
+        t.orderedSample = cut;
     }
     // The Decode command's own search is not ranked at all.
     if (method != Method::Ordered) {
-        v.ranked = RankReadings(stretch, form, schemesApply, t);
+        v.ranked = RankReadings(stretch, form, cut, schemesApply, t);
         t.rankedReading = v.ranked.reading;
         t.rankedRefusal = v.ranked.refusal;
     }

@@ -18,11 +18,21 @@ enum class DecisionStep : std::uint8_t {
     MacCapitals,
 };
 
+// How the ranking of every reading chose, within the decision.
+enum class RankingStep : std::uint8_t {
+    ShortText,
+    LossyTwin,
+    ReadingLeads,
+    SchemesStand,
+    Refused,
+};
+
 struct RuleText {
     const char* name;         // a short name, as the page and the tests know it
     const char* description;  // what the rule found, in a sentence
 };
 
 const RuleText& RuleOf(DecisionStep step);
+const RuleText& RuleOf(RankingStep step);
 
 }  // namespace cyr

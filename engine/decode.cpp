@@ -79,8 +79,12 @@ Sample CutSample(const unsigned char* text, std::size_t textLength) {
 
 Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample& s, bool threeLettersAWord) {
     if (textLength <= 1) return Refusal::EmptyText;
-
     s = CutSample(text, textLength);
+    return PrepareCut(text, textLength, s, threeLettersAWord);
+}
+
+Refusal PrepareCut(const unsigned char* text, std::size_t textLength, Sample& s, bool threeLettersAWord) {
+    if (textLength <= 1) return Refusal::EmptyText;
     std::uint32_t wordEnds = s.wordEnds;
     if (s.highBits && wordEnds == 0) wordEnds = 1;
     if (wordEnds == 0 || (threeLettersAWord && LETTERS_A_WORD * wordEnds > s.letters) ||
@@ -101,8 +105,11 @@ Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample&
 }
 
 DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, DetectTrace* trace) {
-    Sample s;
-    if (const Refusal refusal = PrepareSample(text, textLength, s); refusal != Refusal::None) return {refusal, 0};
+    return ChooseScheme(text, textLength, CutSample(text, textLength), trace);
+}
+
+DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, Sample s, DetectTrace* trace) {
+    if (const Refusal refusal = PrepareCut(text, textLength, s); refusal != Refusal::None) return {refusal, 0};
     const SchemeResult result = DetectScheme(text + s.start, static_cast<std::uint32_t>(s.length), trace);
     if (result == NO_SCHEME_FOUND) return {Refusal::NoSchemeFound, 0};
     if (result == TOO_LITTLE_EVIDENCE) return {Refusal::TooLittleEvidence, 0};

@@ -7,20 +7,13 @@
 #include <cstdint>
 
 #include "detect.h"
+#include "refusal.h"
 
 namespace cyr {
 
 // The most bytes a text may hold, and the size of the buffer holding it.
 inline constexpr std::size_t TEXT_CAPACITY = 32767;
 inline constexpr std::size_t TEXT_BUFFER_SIZE = TEXT_CAPACITY + 1;
-
-enum class Refusal : std::uint8_t {
-    None,
-    EmptyText,
-    TooFewLetters,
-    NoSchemeFound,
-    TooLittleEvidence,
-};
 
 struct RefusalMessage {
     const char* caption;  // Windows-1251
@@ -58,10 +51,14 @@ Sample CutSample(const unsigned char* text, std::size_t textLength);
 // Without `threeLettersAWord` a sample of short words is not refused for them
 // (the ranking weighs the evidence of short words itself).
 Refusal PrepareSample(const unsigned char* text, std::size_t textLength, Sample& sample, bool threeLettersAWord = true);
+// The same on `sample` as CutSample gave it for this text.
+Refusal PrepareCut(const unsigned char* text, std::size_t textLength, Sample& sample, bool threeLettersAWord = true);
 
 // Decides on a text whose escapes are undone (the same prefix rule as
 // CutSample): the refusal, or the scheme to apply. The trace is optional.
 DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, DetectTrace* trace = nullptr);
+// The same on `cut`, the sample CutSample gave for this text.
+DecodeOutcome ChooseScheme(const unsigned char* text, std::size_t textLength, Sample cut, DetectTrace* trace);
 
 // Decodes a zero-terminated Windows-1251 text of at most 32767 bytes in place,
 // as the Decode command does. On a refusal the text is left exactly as it was.

@@ -1,6 +1,9 @@
 #include "mail_codecs.h"
 
+#include <cstdint>
+
 #include "codepage.h"
+#include "escapes.h"
 #include "tokens.h"
 
 namespace cyr {
@@ -32,12 +35,9 @@ constexpr CharsetName CHARSETS[] = {
 
 constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// A body's quoted-printable: an '=' that ends it, after any blanks, is a soft
+// line break too.
+constexpr EscapeRule BODY_ESCAPES{true, true, SIZE_MAX};
 
 constexpr int Base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -90,24 +90,26 @@ Bytes DecodeBase64(std::string_view text) {
 
 Bytes DecodeQuotedPrintable(std::string_view text) {
     Bytes out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t i = 0;
+    while (i < text.size()) {
         if (text[i] != '=') {
-            out += text[i];
+            out += text[i++];
             continue;
         }
-        std::size_t end = i + 1;
-        while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
-        if (end == text.size() || text[end] == '\n' || text[end] == '\r') {  // a soft line break
-            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-            i = end;
-            continue;
+        std::size_t length = 0;
+        int byte = 0;
+        switch (ParseEscape(text.data() + i, text.size() - i, BODY_ESCAPES, true, length, byte)) {
+            case EscapeKind::Byte:
+                out += static_cast<char>(byte);
+                i += length;
+                break;
+            case EscapeKind::SoftBreak:
+                i += length;
+                break;
+            default:
+                out += '=';
+                ++i;
         }
-        if (i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-            continue;
-        }
-        out += '=';
     }
     return out;
 }

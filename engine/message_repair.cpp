@@ -2,6 +2,7 @@
 
 #include "mail_codecs.h"
 #include "mail_walk.h"
+#include "repair.h"
 #include "text_plan.h"
 
 namespace cyr {

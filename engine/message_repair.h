@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mail_walk.h"
-#include "repair.h"
+#include "repair_outcome.h"
 #include "text_plan.h"
 
 namespace cyr {

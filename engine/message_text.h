@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "repair.h"
+#include "repair_outcome.h"
 
 namespace cyr {
 

@@ -212,11 +212,24 @@ SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool 
 
 bool LettersLikeRussian(const SchemeRank& r) { return r.events > 0 && 4 * r.cost <= MAX_MEAN_COST * r.events; }
 
+bool StretchReadsAsRussian(const unsigned char* sample, std::uint32_t length, bool keptAsItIs) {
+    Candidate candidate;
+    const SchemeRank r = RankOne(sample, length, SCHEME_UNCHANGED, candidate, keptAsItIs);
+    if (!LettersLikeRussian(r)) return false;
+    if (r.score > 0) return true;
+    CloseCandidate(candidate);
+    return r.score + WORD_LETTER * static_cast<std::int32_t>(ScoreCandidate(candidate).score) > 0;
+}
+
 std::int32_t WithoutWords(const SchemeRank& r) { return r.score - WORD_LETTER * static_cast<std::int32_t>(r.wordScore); }
 
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking) {
     Sample s;
     if (const Refusal refusal = PrepareSample(text, textLength, s, false); refusal != Refusal::None) return {refusal, 0};
+    return ChooseSchemeRanked(text, s, ranking);
+}
+
+DecodeOutcome ChooseSchemeRanked(const unsigned char* text, const Sample& s, Ranking* ranking) {
     const Ranking r = RankSchemes(text + s.start, static_cast<std::uint32_t>(s.length));
     if (ranking) *ranking = r;
     switch (r.refusal) {

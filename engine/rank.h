@@ -66,6 +66,11 @@ SchemeRank ScoreStretch(const unsigned char* sample, std::uint32_t length, bool 
 // (more than 8 bits each is no Russian, however far ahead).
 bool LettersLikeRussian(const SchemeRank& r);
 
+// Whether ScoreStretch scores a sample above zero with letters like Russian;
+// the word lists, which only add to a score, are looked at only where the
+// letters alone leave it open.
+bool StretchReadsAsRussian(const unsigned char* sample, std::uint32_t length, bool keptAsItIs);
+
 // The score without the word lists' part.
 std::int32_t WithoutWords(const SchemeRank& r);
 
@@ -75,5 +80,8 @@ std::int32_t WithoutWords(const SchemeRank& r);
 // TooLittleEvidence and NoSchemeFound. The ranking is optional; on a refusal
 // of the front it is left untouched.
 DecodeOutcome ChooseSchemeRanked(const unsigned char* text, std::size_t textLength, Ranking* ranking = nullptr);
+// The same on a sample the front has already prepared (without its refusal
+// of short words) from `text`.
+DecodeOutcome ChooseSchemeRanked(const unsigned char* text, const Sample& sample, Ranking* ranking);
 
 }  // namespace cyr

@@ -118,16 +118,27 @@ bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t leng
 
 namespace {
 
-// Scores what a repair makes of the stretch, in its scored form, from its
-// first letter (stray characters before it say nothing); false when there is
-// no sample to score.
-bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItIs, SchemeRank& rank) {
+// The sample of what a repair makes of the stretch, in its scored form, from
+// its first letter (stray characters before it say nothing); false when there
+// is none to score.
+bool OutputSample(const unsigned char* output, std::size_t length, const unsigned char*& sample,
+                  std::uint32_t& sampleLength) {
     std::size_t from = 0;
     while (from < length && (output[from] < 0x80 || output[from] == NO_LETTER)) ++from;
     if (from > 0) --from;
     Sample s;
     if (PrepareSample(output + from, length - from, s, false) != Refusal::None) return false;
-    rank = ScoreStretch(output + from + s.start, static_cast<std::uint32_t>(s.length), keptAsItIs);
+    sample = output + from + s.start;
+    sampleLength = static_cast<std::uint32_t>(s.length);
+    return true;
+}
+
+// That sample scored.
+bool ScoreOutput(const unsigned char* output, std::size_t length, bool keptAsItIs, SchemeRank& rank) {
+    const unsigned char* sample = nullptr;
+    std::uint32_t sampleLength = 0;
+    if (!OutputSample(output, length, sample, sampleLength)) return false;
+    rank = ScoreStretch(sample, sampleLength, keptAsItIs);
     return true;
 }
 
@@ -219,16 +230,85 @@ void ScoreReading(int reading, const Stretch& stretch, unsigned char* output, st
     score.eligible = ScoreOutput(output, outputLength, false, score.rank) && LettersLikeRussian(score.rank);
 }
 
+// What the ranking's rules weigh: the best reading beyond the schemes against
+// the schemes' choice and the best other reading, all scored alike.
+struct Contest {
+    const ReadingScore& best;
+    std::int32_t base, other, schemeScore, rivalScore;
+    RankingResult schemes;  // the schemes' choice
+    std::uint32_t high;     // characters above U+007F in the stretch
+    bool whole;             // the stretch is the whole text
+    bool rival;             // another reading beyond the schemes is in the running
+    bool twins;             // the best and its rival were a reading and its lossy twin
+};
+
+// Ahead of the schemes' choice and of every other reading.
+bool Leads(const Contest& c) {
+    const std::int32_t needed = c.schemes.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
+    const bool beatsSchemes = c.schemes.refusal != Refusal::None || c.base - c.schemeScore >= needed;
+    const bool leadsReadings = !c.rival || c.base - c.rivalScore >= READING_LEAD;
+    return beatsSchemes && leadsReadings;
+}
+
+// Better than random letters, or further ahead of every other reading than it falls short.
+bool ReadsBetter(const Contest& c) { return c.best.rank.score > 0 || (c.other != NO_SCORE && 2 * c.base - c.other > 0); }
+
+// A short text that only this reading reads.
+bool ShortAlone(const Contest& c) {
+    return c.other == NO_SCORE && c.whole && c.high <= SHORT_TEXT_LETTERS && c.best.cyrillic == c.high &&
+           c.best.mixedWords == 0;
+}
+
+bool ShortTextRule(const Contest& c) { return !ReadsBetter(c) && ShortAlone(c) && Leads(c); }
+bool LossyTwinRule(const Contest& c) { return c.twins && ReadsBetter(c) && Leads(c); }
+bool ReadingLeadsRule(const Contest& c) { return ReadsBetter(c) && Leads(c); }
+bool SchemesStandRule(const Contest& c) { return c.schemes.refusal == Refusal::None; }
+bool RefusedRule(const Contest&) { return true; }
+
+struct RankingRule {
+    RankingStep step;
+    RuleText text;
+    bool (*applies)(const Contest&);  // tried in order: the first that applies chooses
+    bool takesReading;                // the best reading beyond the schemes, else the schemes' choice
+};
+
+constexpr RankingRule RANKING_RULES[] = {
+    {RankingStep::ShortText,
+     {"short-text", "a text too short to read better than random letters, which only this reading makes Cyrillic"},
+     ShortTextRule, true},
+    {RankingStep::LossyTwin,
+     {"lossy-twin", "of a reading and its twin that lost bytes, the one the lost letters call for, clearly ahead"},
+     LossyTwinRule, true},
+    {RankingStep::ReadingLeads,
+     {"reading-leads", "a reading beyond the schemes reads clearly better than the schemes' choice and every other"},
+     ReadingLeadsRule, true},
+    {RankingStep::SchemesStand, {"schemes-stand", "no reading beyond the schemes reads clearly better than their choice"},
+     SchemesStandRule, false},
+    {RankingStep::Refused, {"refused", "nothing reads as Russian"}, RefusedRule, false},
+};
+
 }  // namespace
 
-RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool schemesApply, RepairTrace& t) {
+const RuleText& RuleOf(RankingStep step) {
+    for (const RankingRule& rule : RANKING_RULES)
+        if (rule.step == step) return rule.text;
+    return RANKING_RULES[0].text;
+}
+
+RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const Sample& cut, bool schemesApply,
+                           RepairTrace& t) {
     RankingResult result;
-    t.schemesOutcome = schemesApply ? ChooseSchemeRanked(form.bytes, form.length, &t.schemes)
-                                    : DecodeOutcome{Refusal::TooFewLetters, 0};
+    // The schemes' sample, prepared once for their ranking and the look at what their choice leaves.
+    Sample s = cut;
+    if (!schemesApply) {
+        t.schemesOutcome = {Refusal::TooFewLetters, 0};
+    } else if (const Refusal front = PrepareCut(form.bytes, form.length, s, false); front != Refusal::None) {
+        t.schemesOutcome = {front, 0};
+    } else {
+        t.schemesOutcome = ChooseSchemeRanked(form.bytes, s, &t.schemes);
+    }
     t.schemesRanked = t.schemesOutcome.refusal != Refusal::TooFewLetters && t.schemesOutcome.refusal != Refusal::EmptyText;
     if (t.schemesOutcome.refusal == Refusal::None) {
-        Sample s;
-        PrepareSample(form.bytes, form.length, s, false);
         t.schemeLatin = t.schemesOutcome.scheme != SCHEME_UNCHANGED &&
                         SchemeLeavesLatin(t.schemesOutcome.scheme, form.bytes + s.start, s.length);
         if (!t.schemeLatin) {
@@ -262,7 +342,10 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
             rival = r;
         }
     }
-    if (best < 0) return result;
+    if (best < 0) {
+        t.rankingStep = result.refusal == Refusal::None ? RankingStep::SchemesStand : RankingStep::Refused;
+        return result;
+    }
     // A reading and its lossy twin are no rivals: the lossy one is taken
     // where letters that lost a byte are a real share of what it read (one in
     // LOST_SHARE or more), else the one that expects no loss.
@@ -270,7 +353,8 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
         const Reading &x = READINGS[a], &y = READINGS[b];
         return x.lossy != y.lossy && x.view == y.view && x.encoding == y.encoding && x.passes == y.passes;
     };
-    if (rival >= 0 && lossyTwins(best, rival)) {
+    const bool twins = rival >= 0 && lossyTwins(best, rival);
+    if (twins) {
         const int lossy = READINGS[best].lossy ? best : rival;
         const ReadingScore& l = t.readings[lossy];
         best = LOST_SHARE * l.lost >= l.sequences + l.lost ? lossy : (lossy == best ? rival : best);
@@ -288,17 +372,12 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
     const std::int32_t other = schemeScore > rivalScore ? schemeScore : rivalScore;
     std::uint32_t high = 0;
     for (std::size_t i = 0; i < stretch.count; ++i) high += stretch.tokens[i] >= 0x80;
-    const bool shortAlone = other == NO_SCORE && stretch.whole && high <= SHORT_TEXT_LETTERS &&
-                            t.readings[best].cyrillic == high && t.readings[best].mixedWords == 0;
-    // Better than random letters, or further ahead of every other reading than
-    // it falls short, or a short text that only this reading reads.
-    const bool russian = t.readings[best].rank.score > 0 || (other != NO_SCORE && 2 * base - other > 0) || shortAlone;
-    const std::int32_t needed = result.reading == READING_UNCHANGED ? UNCHANGED_TOLERANCE : READING_LEAD;
-    const bool beatsSchemes = result.refusal != Refusal::None || base - schemeScore >= needed;
-    const bool leadsReadings = rival < 0 || base - rivalScore >= READING_LEAD;
-    if (russian && beatsSchemes && leadsReadings) {
-        result.reading = best;
-        result.refusal = Refusal::None;
+    const Contest c{t.readings[best], base, other, schemeScore, rivalScore, result, high, stretch.whole, rival >= 0, twins};
+    for (const RankingRule& rule : RANKING_RULES) {
+        if (!rule.applies(c)) continue;
+        t.rankingStep = rule.step;
+        if (rule.takesReading) result = {best, Refusal::None};
+        break;
     }
     return result;
 }
@@ -307,20 +386,46 @@ RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool 
 
 namespace cyr {
 
-bool ReadsAsRussian(int reading, const Stretch& stretch) {
+void PrepareReading(int reading, PreparedReading& prepared) {
+    prepared.reading = reading;
+    ReadingState state;
+    StartReading(state, reading);
+    const ReadingPass& pass = state.passes[0];
+    prepared.lookUp = state.passCount == 1 && pass.encoding != CodePage::Utf8 && !pass.lossy && !pass.punctuation;
+    if (!prepared.lookUp) return;
+    // One token in, one out, whatever came before: an 8-bit pass holds nothing back.
+    for (Token t = 0; t < LOOKED_UP_END; ++t) {
+        Token out[PASS_OUTPUT_MAX];
+        const std::uint32_t foreign = state.passes[0].foreign;
+        ReadToken(state, t, out);
+        prepared.scored[t] = ScoredForm(out[0]);
+        prepared.foreign[t] = state.passes[0].foreign != foreign;
+    }
+}
+
+bool ReadsAsRussian(const PreparedReading& prepared, const Stretch& stretch) {
+    const int reading = prepared.reading;
     ReadingState state;
     StartReading(state, reading);
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[PASS_OUTPUT_MAX * stretch.count + PASS_OUTPUT_MAX + 1]);
     std::size_t length = 0;
+    bool foreign = false;
     Token out[PASS_OUTPUT_MAX];
     for (std::size_t i = 0; i < stretch.count; ++i) {
-        const std::size_t n = ReadToken(state, stretch.tokens[i], out);
+        const Token t = stretch.tokens[i];
+        if (prepared.lookUp && t < LOOKED_UP_END) {
+            buffer[length++] = prepared.scored[t];
+            foreign = foreign || prepared.foreign[t];
+            continue;
+        }
+        const std::size_t n = ReadToken(state, t, out);
         for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
     }
     const std::size_t n = FinishReading(state, out);
     for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
     // A view that does not show the text does not read it, nor a UTF-8
     // reading that finds no UTF-8 in it, however Russian what they leave as it is.
+    if (foreign) return false;
     for (int p = 0; p < state.passCount; ++p) {
         const ReadingPass& pass = state.passes[p];
         if (pass.foreign) return false;
@@ -328,9 +433,10 @@ bool ReadsAsRussian(int reading, const Stretch& stretch) {
             return false;
     }
     if (stretch.whole) buffer[length++] = 0;
-    SchemeRank rank;
-    return ScoreOutput(buffer.get(), length, reading == READING_UNCHANGED, rank) && rank.score > 0 &&
-           LettersLikeRussian(rank);
+    const unsigned char* sample = nullptr;
+    std::uint32_t sampleLength = 0;
+    return OutputSample(buffer.get(), length, sample, sampleLength) &&
+           StretchReadsAsRussian(sample, sampleLength, reading == READING_UNCHANGED);
 }
 
 }  // namespace cyr

@@ -40,7 +40,8 @@ struct RankingResult {
 
 // Ranks the schemes on their form of the text (where `schemesApply`) and the
 // readings beyond them on the stretch, filling the trace.
-RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, bool schemesApply, RepairTrace& trace);
+RankingResult RankReadings(const Stretch& stretch, const SchemeForm& form, const Sample& cut, bool schemesApply,
+                           RepairTrace& trace);
 
 // A score below every real one, for a repair that gives nothing to score.
 inline constexpr std::int32_t NO_SCORE = INT32_MIN / 4;
@@ -54,8 +55,20 @@ std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char
 // Cyrillic letters, in words too short or shared with Latin letters.
 bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t length);
 
+// A reading made ready for the many stretches it is tried on: where it is one
+// 8-bit pass, what it makes of each character below U+0800 is looked up, in
+// the form the scoring reads.
+inline constexpr Token LOOKED_UP_END = 0x800;
+struct PreparedReading {
+    int reading;
+    bool lookUp;
+    unsigned char scored[LOOKED_UP_END];
+    bool foreign[LOOKED_UP_END];  // its view does not show the character
+};
+void PrepareReading(int reading, PreparedReading& prepared);
+
 // Whether a reading's repair of the stretch reads as Russian: scored as the
 // ranking scores, better than random letters and no letter too costly.
-bool ReadsAsRussian(int reading, const Stretch& stretch);
+bool ReadsAsRussian(const PreparedReading& reading, const Stretch& stretch);
 
 }  // namespace cyr

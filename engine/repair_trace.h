@@ -38,6 +38,7 @@ struct RepairTrace {
     // The ranking of every reading, and the decision.
     int rankedReading;       // -1 when the ranking refused
     Refusal rankedRefusal;
+    RankingStep rankingStep; // the ranking's rule that chose
     DecisionStep step;       // the rule that decided
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "reading_rank.h"
+#include "repair.h"
 #include "text_blocks.h"
 #include "transfer.h"
 
@@ -28,6 +29,7 @@ struct TextPlanner::State {
     Plan parts;
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
     std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
+    std::vector<std::unique_ptr<PreparedReading>> knownReadings;  // theirs, made ready to be tried
     std::uint32_t blockHigh = 0;  // characters above U+007F in the block under way
     // The start of each block too short to decide, to try a neighbour's
     // reading on (empty for the others), beside `parts`.
@@ -87,7 +89,8 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
     std::vector<Token> text;
     int madeFor = -1;  // the transfer `text` was made with
     Stretch stretch{};
-    for (const RepairOutcome& k : s.known) {
+    for (std::size_t i = 0; i < s.known.size(); ++i) {
+        const RepairOutcome& k = s.known[i];
         // Text left as it is reads as Russian where only capitals are garbled
         // (MacCyrillic shown as Windows-1251): that takes the whole decision.
         if (!ChangesLetters(k)) continue;
@@ -95,7 +98,7 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
             stretch = KnownStretch(w.tokens, w.count, k.transfer, atEnd, text);
             madeFor = k.transfer;
         }
-        if (ReadsAsRussian(k.reading, stretch)) return k;
+        if (ReadsAsRussian(*s.knownReadings[i], stretch)) return k;
     }
     return Decide(w, atEnd, s.method);
 }
@@ -122,8 +125,11 @@ void EndBlock(State& s, std::uint64_t end) {
         s.shortStarts.resize(s.parts.size());
         if (!own) s.shortStarts.back().assign(w.tokens, w.tokens + std::min<std::size_t>(w.count, KNOWN_STRETCH + 1));
         if (own && s.known.size() < KNOWN_MAX &&
-            std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); }))
+            std::none_of(s.known.begin(), s.known.end(), [&](const RepairOutcome& k) { return SameOutcome(k, s.parts.back().outcome); })) {
             s.known.push_back(s.parts.back().outcome);
+            s.knownReadings.emplace_back(new PreparedReading);
+            if (ChangesLetters(s.known.back())) PrepareReading(s.known.back().reading, *s.knownReadings.back());
+        }
     }
     w.Restart();
     s.blockBegin = end;
@@ -221,11 +227,14 @@ void LendReadings(Plan& parts, const std::vector<std::vector<Token>>& shortStart
             lent.wordReading = own.refusal == Refusal::None ? own.wordReading : lent.reading;
             lent.transfer |= TRANSFER_ENCODED_WORDS;
         }
-        const std::vector<Token>& start = shortStarts[i];
-        std::vector<Token> text;
-        if (own.refusal != Refusal::None ||
-            ReadsAsRussian(lent.reading, KnownStretch(start.data(), start.size(), lent.transfer, true, text)))
-            parts[i].outcome = lent;
+        if (own.refusal == Refusal::None) {
+            const std::vector<Token>& start = shortStarts[i];
+            std::vector<Token> text;
+            const auto reading = std::make_unique<PreparedReading>();
+            PrepareReading(lent.reading, *reading);
+            if (!ReadsAsRussian(*reading, KnownStretch(start.data(), start.size(), lent.transfer, true, text))) continue;
+        }
+        parts[i].outcome = lent;
     }
 }
 

@@ -11,9 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "repair.h"
+#include "repair_outcome.h"
 
 namespace cyr {
+
+struct RepairStream;  // repair.h
 
 struct PlanPart {
     std::uint64_t begin, end;  // its bytes in the text

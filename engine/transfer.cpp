@@ -1,6 +1,7 @@
 #include "transfer.h"
 
 #include "codepage.h"
+#include "escapes.h"
 #include "mail_codecs.h"
 #include "views.h"
 
@@ -8,12 +9,9 @@ namespace cyr {
 
 namespace {
 
-constexpr int HexValue(Token c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    return -1;
-}
+// Quoted-printable as mail carries it, and the Q escapes of encoded-words; a
+// soft line break's blanks are held only so far.
+constexpr EscapeRule MAIL_ESCAPES{true, false, ENCODED_WORD_GAP_MAX};
 
 constexpr bool IsBlank(Token c) { return c == ' ' || c == '\t'; }
 constexpr bool IsSpace(Token c) { return IsBlank(c) || c == '\r' || c == '\n'; }
@@ -110,9 +108,11 @@ bool WordBytes(const Token* t, const EncodedWord& w, unsigned char* out, std::si
         if (t[i] == '_') {
             out[count++] = ' ';
         } else if (t[i] == '=') {
-            if (i + 2 >= w.textEnd || HexValue(t[i + 1]) < 0 || HexValue(t[i + 2]) < 0) return false;
-            out[count++] = static_cast<unsigned char>(HexValue(t[i + 1]) * 16 + HexValue(t[i + 2]));
-            i += 2;
+            std::size_t length = 0;
+            int byte = 0;
+            if (ParseEscape(t + i, w.textEnd - i, MAIL_ESCAPES, true, length, byte) != EscapeKind::Byte) return false;
+            out[count++] = static_cast<unsigned char>(byte);
+            i += length - 1;
         } else {
             out[count++] = static_cast<unsigned char>(t[i]);
         }
@@ -139,38 +139,6 @@ std::size_t FlushRun(TransferState& s, Token* out, bool ends = true) {
     s.runCount = 0;
     if (ends) s.runCharset = -1;
     return n;
-}
-
-// How the escape at the start of `t` stands; `length` and `byte` tell what it
-// is. With `atEnd` nothing more follows, so nothing is open.
-enum class EscapeKind { Not, Open, Byte, SoftBreak };
-
-EscapeKind ParseEscape(const Token* t, std::size_t n, bool all, bool atEnd, std::size_t& length, int& byte) {
-    const EscapeKind cut = atEnd ? EscapeKind::Not : EscapeKind::Open;
-    if (n < 2) return cut;
-    const int high = HexValue(t[1]);
-    if (high >= (all ? 0 : 8)) {
-        if (n < 3) return cut;
-        const int low = HexValue(t[2]);
-        if (low < 0) return EscapeKind::Not;
-        length = 3;
-        byte = high * 16 + low;
-        return EscapeKind::Byte;
-    }
-    if (!all) return EscapeKind::Not;
-    // A soft line break: '=' at a line's end, perhaps after trailing blanks;
-    // the line ends in CR LF, LF, or CR alone as on a classic Mac.
-    std::size_t i = 1;
-    while (i < n && IsBlank(t[i]) && i < ENCODED_WORD_GAP_MAX) ++i;
-    if (i == n) return n >= ENCODED_WORD_GAP_MAX ? EscapeKind::Not : cut;
-    if (t[i] == '\n') {
-        length = i + 1;
-        return EscapeKind::SoftBreak;
-    }
-    if (t[i] != '\r') return EscapeKind::Not;
-    if (i + 1 == n && !atEnd) return EscapeKind::Open;
-    length = i + 1 < n && t[i + 1] == '\n' ? i + 2 : i + 1;
-    return EscapeKind::SoftBreak;
 }
 
 // Resolves what is pending from its start, as far as it can be; with `atEnd`
@@ -235,7 +203,7 @@ std::size_t Resolve(TransferState& s, Token* out, bool atEnd) {
         } else if (escapes) {
             std::size_t length = 0;
             int byte = 0;
-            const EscapeKind kind = ParseEscape(t, left, all, atEnd, length, byte);
+            const EscapeKind kind = ParseEscape(t, left, all ? MAIL_ESCAPES : HIGH_ESCAPES, atEnd, length, byte);
             if (kind == EscapeKind::Open && !atEnd) break;
             if (kind == EscapeKind::Byte) {
                 out[n++] = ByteToken(static_cast<unsigned char>(byte));
@@ -305,10 +273,10 @@ std::uint8_t FindTransfers(const Token* t, std::size_t count) {
         if (i > 0 && t[i - 1] == '=') continue;
         std::size_t length = 0, next = 0;
         int byte = 0, second = 0;
-        const EscapeKind kind = ParseEscape(t + i, count - i, true, false, length, byte);
+        const EscapeKind kind = ParseEscape(t + i, count - i, MAIL_ESCAPES, false, length, byte);
         if (kind == EscapeKind::SoftBreak ||
             (kind == EscapeKind::Byte && byte >= 0x80 && i + length < count && t[i + length] == '=' &&
-             ParseEscape(t + i + length, count - i - length, true, false, next, second) == EscapeKind::Byte &&
+             ParseEscape(t + i + length, count - i - length, MAIL_ESCAPES, false, next, second) == EscapeKind::Byte &&
              second >= 0x80))
             found |= TRANSFER_QUOTED_PRINTABLE;
     }

@@ -130,6 +130,7 @@ std::string ExplainJson(Method method, const RepairOutcome& outcome, const Repai
     j.Key("kept");
     j.Bool(outcome.kept);
     j.Text("step", RuleOf(trace.step).name);
+    if (method != Method::Ordered) j.Text("rankingStep", RuleOf(trace.rankingStep).name);
     if (trace.orderedRan) {
         j.Key("ordered");
         WriteOrdered(j, trace);

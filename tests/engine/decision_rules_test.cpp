@@ -15,6 +15,7 @@ namespace {
 
 using cyr::DecisionStep;
 using cyr::Method;
+using cyr::RankingStep;
 
 constexpr DecisionStep STEPS[] = {
     DecisionStep::OrderedSearch, DecisionStep::RankingKeeps, DecisionStep::RankingOverrules,
@@ -22,9 +23,15 @@ constexpr DecisionStep STEPS[] = {
     DecisionStep::PunctuationOnly, DecisionStep::MacCapitals,
 };
 
-TEST(DecisionRules, EachRuleHasItsOwnNameAndDescription) {
+constexpr RankingStep RANKING_STEPS[] = {
+    RankingStep::ShortText, RankingStep::LossyTwin, RankingStep::ReadingLeads, RankingStep::SchemesStand,
+    RankingStep::Refused,
+};
+
+template <typename Step, std::size_t N>
+void ExpectOwnTexts(const Step (&steps)[N]) {
     std::set<std::string> names, descriptions;
-    for (const DecisionStep step : STEPS) {
+    for (const Step step : steps) {
         const cyr::RuleText& rule = cyr::RuleOf(step);
         ASSERT_NE(rule.name, nullptr);
         ASSERT_NE(rule.description, nullptr);
@@ -32,18 +39,25 @@ TEST(DecisionRules, EachRuleHasItsOwnNameAndDescription) {
         names.insert(rule.name);
         descriptions.insert(rule.description);
     }
-    EXPECT_EQ(names.size(), std::size(STEPS));
-    EXPECT_EQ(descriptions.size(), std::size(STEPS));
+    EXPECT_EQ(names.size(), N);
+    EXPECT_EQ(descriptions.size(), N);
 }
 
-// Every rule of the table decides some text: a rule placed where the ones
+TEST(DecisionRules, EachRuleHasItsOwnNameAndDescription) {
+    ExpectOwnTexts(STEPS);
+    ExpectOwnTexts(RANKING_STEPS);
+}
+
+// Every rule of the tables decides some text: a rule placed where the ones
 // before it always take the outcome would never be seen.
 TEST(DecisionRules, EachRuleDecidesSomeText) {
     std::set<DecisionStep> seen;
+    std::set<RankingStep> ranked;
     cyr::RepairTrace trace;
     auto decide = [&](const char* text, Method method) {
         cyr_test::Decide(text, method, &trace);
         seen.insert(trace.step);
+        ranked.insert(trace.rankingStep);
     };
     for (const auto& c : repair_cases::GARBLED) decide(c.seen, Method::Decision);
     for (const auto& c : repair_cases::BESIDE) decide(c.seen, Method::Decision);
@@ -55,6 +69,7 @@ TEST(DecisionRules, EachRuleDecidesSomeText) {
     for (const auto& c : rule_cases::DECIDED) decide(c.seen, Method::Decision);
     decide(repair_cases::GARBLED[0].seen, Method::Ranked);
     for (const DecisionStep step : STEPS) EXPECT_TRUE(seen.count(step)) << cyr::RuleOf(step).name;
+    for (const RankingStep step : RANKING_STEPS) EXPECT_TRUE(ranked.count(step)) << cyr::RuleOf(step).name;
 }
 
 }  // namespace

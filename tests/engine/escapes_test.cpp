@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "cp1251_utf8.h"
 #include "escapes.h"
+#include "mail_codecs.h"
+#include "repair.h"
 #include "test_text.h"
+#include "transfer.h"
 
 namespace {
 
@@ -63,6 +67,36 @@ TEST(UndoEscapes, InPlaceOnAFreshState) {
         std::size_t length = cyr::UndoEscapes(state, bytes, c.in.size(), bytes);
         length += cyr::FlushEscapes(state, bytes + length);
         EXPECT_EQ(buffer.substr(0, length), c.out) << c.in;
+    }
+}
+
+// A quoted-printable text as the decision's transfer stage reads it, each
+// token back as the Windows-1251 byte it stands for.
+std::string TransferRead(const std::string& text) {
+    cyr::TransferState state;
+    cyr::StartTransfer(state, cyr::TRANSFER_QUOTED_PRINTABLE);
+    std::vector<cyr::Token> tokens(text.size() + cyr::TRANSFER_OUTPUT_MAX);
+    std::size_t n = 0;
+    for (const unsigned char c : text) n += cyr::TransferToken(state, c, tokens.data() + n);
+    n += cyr::FinishTransfer(state, tokens.data() + n);
+    std::string out;
+    for (std::size_t k = 0; k < n; ++k) out += static_cast<char>(cyr::Cp1251Byte(tokens[k]));
+    return out;
+}
+
+// One decoder serves a mail body, the decision's transfer stage and the
+// Decode command's escapes: where their rules meet, they read a text alike.
+TEST(QuotedPrintable, BodyTransferAndDecodeCommandReadAnEscapeAlike) {
+    const std::string texts[] = {
+        "=CF=F0=E8=E2=E5=F2", "=cf=f0=E8", "=E0=\r\n=E1", "a =  \nb=E0", "=\rx", "=3D=E0", "=G0=E", "=8=E0z",
+    };
+    for (const std::string& text : texts) {
+        const std::string body = cyr::DecodeQuotedPrintable(text);
+        EXPECT_EQ(TransferRead(text), body) << text;
+        // Escapes of high-bit bytes alone, with nothing else to undo.
+        if (text.find_first_of("\r\n") == std::string::npos && text.find("=3D") == std::string::npos) {
+            EXPECT_EQ(Undo(text, {text.size()}), body) << text;
+        }
     }
 }
 
