@@ -41,7 +41,7 @@ check_package() {
   root=$(mktemp -d)
   dpkg-deb --extract "$deb" "$root"
   out=$(printf '\xf3\xd0\xc1\xd3\xc9\xc2\xcf \xda\xc1 \xd7\xc1\xdb\xc5 \xd0\xc9\xd3\xd8\xcd\xcf!\n' |
-        "$root/usr/bin/cyrdecode" -c cp1251 | iconv -f cp1251 -t utf-8)
+        "$root/usr/bin/cyrdecode" -c cp1251)
   local pages
   pages=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/cyrdecode.1.gz" 2>&1 | grep -c 'EXIT STATUS' || true)
   rm -rf "$root"
