@@ -40,9 +40,14 @@ FileIdentity IdentifyFile(int fd);
 // The same file: both regular and one inode, as `cyrdecode F >> F` gives.
 bool SameRegularFile(const FileIdentity& a, const FileIdentity& b);
 
-// A file for bytes held back, in the folder TMPDIR names (else the system's),
-// removed when closed or when the process ends; -1 with errno set on failure.
+// The folder for scratch files: TMPDIR when set, else the system's.
+std::string ScratchFolder();
+// A file for bytes held back, in ScratchFolder(), removed when closed or
+// when the process ends; -1 with errno set on failure.
 int OpenScratchFile();
+// Whether the scratch file's folder has room for `length` more bytes and a
+// share of its file system left to others; false with errno ENOSPC if not.
+bool ScratchHasRoom(int fd, std::uint64_t length);
 
 // Replacing a file at once: its new content goes to a temporary file beside
 // it, which is flushed to the disk and given the original's mode and owner
