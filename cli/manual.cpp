@@ -23,7 +23,9 @@ constexpr const char* DESCRIPTION[] = {
     "unreadable FILE does not stop the others."),
     ("The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. The "
     "input is decided before the first byte of output: a regular FILE is read again from its start, other "
-    "input is held in memory and, beyond 8 MiB, in a scratch file."),
+    "input is held in memory and, beyond 8 MiB, in a scratch file. The plain start of a pipe (ASCII but '='), "
+    "the same in every outcome, is written at once instead, but for its last 64 KiB, so that an endless "
+    "plain stream goes through in constant memory."),
     ("A FILE that is also the standard output, as in cyrdecode F >> F, is refused with the error \"input file "
     "is output file\" and left as it is."),
 };
@@ -36,7 +38,7 @@ struct Item {
 
 constexpr Item EXIT_STATUS[] = {
     {"0", "every text was decoded or kept"},
-    {"1", "a text was refused: it is written out unchanged, and one line, cyrdecode: FILE: refused: reason, "
+    {"1", "a text was refused: it is written out as it came, and one line, cyrdecode: FILE: refused: reason, "
           "goes to standard error (with --explain the Windows program's own caption and text follow, in UTF-8)"},
     {"2", "a usage error, or an error reading or writing a FILE, with a one-line message"},
 };
@@ -44,7 +46,8 @@ constexpr const char* EXIT_STATUS_RULE = "With more than one FILE the status is 
 
 constexpr Item ENVIRONMENT[] = {
     {"TMPDIR", "the folder for the scratch file that holds long input read from a pipe (default: the system's "
-               "folder for temporary files)"},
+               "folder for temporary files); the file grows only while a thirty-second of the folder's file "
+               "system stays free, and a fault of it names the folder"},
 };
 
 constexpr Item EXAMPLES[] = {

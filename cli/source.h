@@ -33,7 +33,7 @@ struct Source {
     void Restart();
     // This reading is the last one, so nothing more need be held.
     void LastReading() { lastReading_ = true; }
-    // For input that cannot be read twice, before its first reading: writes
+    // For input that cannot be read twice, at the start of a reading: writes
     // its plain start (bytes below 0x80 but '=', the same in every outcome)
     // to `out` at once, but for the last PLAIN_HELD_BACK bytes before the
     // first other byte, and forgets it, so that an endless plain stream goes
