@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <io.h>
 #else
+#include <clocale>
 #include <csignal>
+#include <langinfo.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #endif
@@ -28,6 +30,8 @@ Status Fault(int err) { return err ? Status{Code::Failed, 0, err} : Status{}; }
 }  // namespace
 
 #ifdef _WIN32
+
+std::string LocaleEncoding() { return ""; }
 
 void PrepareProcess() {
     _setmode(_fileno(stdin), _O_BINARY);
@@ -130,6 +134,15 @@ void AbandonReplacement(Replacement& replacement) {
 #else
 
 void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string LocaleEncoding() {
+    // Asked of the user's locale and given back, so that nothing else of the
+    // command depends on it.
+    if (!std::setlocale(LC_CTYPE, "")) return "";
+    const std::string name = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, "C");
+    return name;
+}
 
 int OpenForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 void CloseFile(int fd) { close(fd); }

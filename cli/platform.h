@@ -15,6 +15,10 @@ namespace cyr::cli {
 // the process.
 void PrepareProcess();
 
+// The name of the character encoding of the user's locale (LC_ALL, LC_CTYPE,
+// LANG), as the C library gives it ("KOI8-R", "UTF-8"); empty where unknown.
+std::string LocaleEncoding();
+
 // A file descriptor, or -1 with errno set.
 int OpenForReading(const char* path);
 void CloseFile(int fd);
