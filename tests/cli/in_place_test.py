@@ -303,8 +303,10 @@ def durable_order(scratch):
     with open(target, "wb") as f:
         f.write(KOI8 * 2000)
     log = os.path.join(scratch, "durable.log")
-    subprocess.run(["strace", "-f", "-o", log, "-e", "trace=openat,open,write,fsync,fdatasync,rename,renameat,renameat2",
-                    BINARY, "-i", target], check=True, capture_output=True, timeout=120)
+    subprocess.run(["strace", "-f", "-o", log, "-e", "trace=openat,open,close,write,fsync,fdatasync,rename,renameat,renameat2",
+                    BINARY, "-i", target], check=True, capture_output=True, timeout=120,
+                   # A sanitized build's leak check cannot run under ptrace.
+                   env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
     events, descriptors = [], {}  # descriptors: what each open descriptor names
     with open(log) as f:
         for line in f:
@@ -314,6 +316,8 @@ def durable_order(scratch):
             call, arguments, result = match.group(1), match.group(2), int(match.group(3))
             if call in ("openat", "open") and result >= 0:
                 descriptors[result] = arguments.split('"')[1]
+            elif call == "close":
+                descriptors.pop(int(arguments), None)
             elif call in ("write", "fsync", "fdatasync"):
                 named = descriptors.get(int(arguments.split(",")[0]), "")
                 kind = "folder" if named.rstrip("/") == where else "temporary" if TEMPORARY_PREFIX in named else None
