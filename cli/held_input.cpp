@@ -12,6 +12,7 @@ HeldInput::~HeldInput() { Release(); }
 bool HeldInput::Append(const unsigned char* bytes, std::size_t length) {
     if (memory_.size() + length > HELD_IN_MEMORY) {
         if (scratch_ < 0 && (scratch_ = OpenScratchFile()) < 0) return false;
+        if (!ScratchHasRoom(scratch_, memory_.size() + length)) return false;
         if (!WriteAll(scratch_, memory_.data(), memory_.size())) return false;
         inScratch_ += memory_.size();
         memory_.clear();

@@ -17,7 +17,8 @@ struct HeldInput {
     HeldInput& operator=(const HeldInput&) = delete;
     ~HeldInput();
 
-    // False, with errno set, when the scratch file cannot be written.
+    // False, with errno set, when the scratch file cannot be written or its
+    // folder has no room left for it (ENOSPC).
     bool Append(const unsigned char* bytes, std::size_t length);
 
     // Up to `size` held bytes from `offset` on: their count, 0 past the end,

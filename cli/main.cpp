@@ -16,12 +16,15 @@
 #include "files.h"
 #include "manual.h"
 #include "options.h"
+#include "output_encoding.h"
 #include "platform.h"
 
 int main(int argc, char** argv) {
     using namespace cyr::cli;
     PrepareProcess();
     Options options;
+    // A terminal set up for one of the 8-bit encodings of Russian gets it; any other gets UTF-8.
+    if (cyr::CodePage page; FindOutputEncoding(LocaleEncoding().c_str(), page)) options.to = page;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "cyrdecode: %s (see cyrdecode --help)\n", error.c_str());

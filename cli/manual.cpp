@@ -16,14 +16,17 @@ constexpr const char* DESCRIPTION[] = {
     "(quoted-printable escapes, MIME encoded-words), finds the reading that turns the text back into Russian "
     "(one of the seventeen recoding schemes of the Windows program, or Russian seen through a wrong view of "
     "UTF-8 or of a Western code page) and writes the whole text through it to standard output, in UTF-8 "
-    "unless --to names another encoding, whatever the input's was. A text with no sign of garbling (correct "
+    "(or the locale's encoding where it is an 8-bit one of Russian) unless --to names another, whatever the "
+    "input's was. A text with no sign of garbling (correct "
     "Russian, English, German, ASCII, an empty text) is kept: written out as it reads, byte for byte when it "
     "is already in the output encoding. A text that looks garbled and has no reading is refused, and written "
     "out as it came, so that a pipe loses nothing. Each FILE is decided on its own, and the results follow one another; a refused or "
     "unreadable FILE does not stop the others."),
     ("The whole input is the text: there is no limit on its length, and NUL bytes are ordinary bytes. The "
     "input is decided before the first byte of output: a regular FILE is read again from its start, other "
-    "input is held in memory and, beyond 8 MiB, in a scratch file."),
+    "input is held in memory and, beyond 8 MiB, in a scratch file. The plain start of a pipe (ASCII but '='), "
+    "the same in every outcome, is written at once instead, but for its last 64 KiB, so that an endless "
+    "plain stream goes through in constant memory."),
     ("A FILE that is also the standard output, as in cyrdecode F >> F, is refused with the error \"input file "
     "is output file\" and left as it is."),
 };
@@ -36,7 +39,7 @@ struct Item {
 
 constexpr Item EXIT_STATUS[] = {
     {"0", "every text was decoded or kept"},
-    {"1", "a text was refused: it is written out unchanged, and one line, cyrdecode: FILE: refused: reason, "
+    {"1", "a text was refused: it is written out as it came, and one line, cyrdecode: FILE: refused: reason, "
           "goes to standard error (with --explain the Windows program's own caption and text follow, in UTF-8)"},
     {"2", "a usage error, or an error reading or writing a FILE, with a one-line message"},
 };
@@ -44,7 +47,8 @@ constexpr const char* EXIT_STATUS_RULE = "With more than one FILE the status is 
 
 constexpr Item ENVIRONMENT[] = {
     {"TMPDIR", "the folder for the scratch file that holds long input read from a pipe (default: the system's "
-               "folder for temporary files)"},
+               "folder for temporary files); the file grows only while a thirty-second of the folder's file "
+               "system stays free, and a fault of it names the folder"},
 };
 
 constexpr Item EXAMPLES[] = {

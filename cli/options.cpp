@@ -79,8 +79,9 @@ constexpr OptionSpec OPTION_ROWS[] = {
      "kept as it is). Default: utf-8 when the whole input is valid UTF-8, pure ASCII included, UTF-16 and "
      "UTF-32 by their byte-order mark, else cp1251"},
     {'t', "to", Value::Required, "ENCODING", ApplyTo, Encodings,
-     "the encoding of a repaired or kept text: utf-8 (the default), windows-1251 (or cp1251), koi8-r, cp866, "
-     "iso-8859-5 or maccyrillic; a character it lacks is written as '?'. A refused text and a mail message "
+     "the encoding of a repaired or kept text: utf-8, windows-1251 (or cp1251), koi8-r, cp866, iso-8859-5 or "
+     "maccyrillic; a character it lacks is written as '?'. Default: the locale's encoding where it is one of "
+     "these (a KOI8-R terminal gets KOI8-R), else utf-8. A refused text and a mail message "
      "are written as they are whatever it says, and a kept text is written byte for byte when it is already "
      "in it"},
     {'d', "detect", Value::None, nullptr, ApplyDetect, nullptr,

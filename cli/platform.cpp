@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <io.h>
 #else
+#include <clocale>
 #include <csignal>
+#include <langinfo.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -27,6 +30,8 @@ Status Fault(int err) { return err ? Status{Code::Failed, 0, err} : Status{}; }
 }  // namespace
 
 #ifdef _WIN32
+
+std::string LocaleEncoding() { return ""; }
 
 void PrepareProcess() {
     _setmode(_fileno(stdin), _O_BINARY);
@@ -61,6 +66,13 @@ FileIdentity IdentifyFile(int fd) {
 }
 
 bool SameRegularFile(const FileIdentity&, const FileIdentity&) { return false; }
+
+std::string ScratchFolder() {
+    const char* folder = std::getenv("TMP");
+    return folder && *folder ? folder : ".";
+}
+
+bool ScratchHasRoom(int, std::uint64_t) { return true; }
 
 int OpenScratchFile() {
     char* name = _tempnam(nullptr, "cyrdecode");
@@ -123,6 +135,15 @@ void AbandonReplacement(Replacement& replacement) {
 
 void PrepareProcess() { std::signal(SIGXFSZ, SIG_IGN); }
 
+std::string LocaleEncoding() {
+    // Asked of the user's locale and given back, so that nothing else of the
+    // command depends on it.
+    if (!std::setlocale(LC_CTYPE, "")) return "";
+    const std::string name = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, "C");
+    return name;
+}
+
 int OpenForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 void CloseFile(int fd) { close(fd); }
 
@@ -160,13 +181,25 @@ bool SameRegularFile(const FileIdentity& a, const FileIdentity& b) {
     return a.regular && b.regular && a.device == b.device && a.inode == b.inode;
 }
 
-namespace {
-
-// The folder for scratch files: TMPDIR when set, else the system's.
 std::string ScratchFolder() {
     const char* folder = std::getenv("TMPDIR");
     return folder && *folder ? folder : P_tmpdir;
 }
+
+bool ScratchHasRoom(int fd, std::uint64_t length) {
+    struct statvfs fs;
+    if (fstatvfs(fd, &fs) != 0) return true;  // nothing known: the write itself tells
+    // A thirty-second of the file system is left to others, so that a long
+    // pipe never fills the folder up.
+    const std::uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    const std::uint64_t free = static_cast<std::uint64_t>(fs.f_bavail) * unit;
+    const std::uint64_t reserve = static_cast<std::uint64_t>(fs.f_blocks) * unit / 32;
+    if (free >= reserve && free - reserve >= length) return true;
+    errno = ENOSPC;
+    return false;
+}
+
+namespace {
 
 // Temporary files of the replacement under way, removed when a signal ends
 // the run; a kill -9 can leave one, never a half-written original.

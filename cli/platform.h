@@ -15,6 +15,10 @@ namespace cyr::cli {
 // the process.
 void PrepareProcess();
 
+// The name of the character encoding of the user's locale (LC_ALL, LC_CTYPE,
+// LANG), as the C library gives it ("KOI8-R", "UTF-8"); empty where unknown.
+std::string LocaleEncoding();
+
 // A file descriptor, or -1 with errno set.
 int OpenForReading(const char* path);
 void CloseFile(int fd);
@@ -40,9 +44,14 @@ FileIdentity IdentifyFile(int fd);
 // The same file: both regular and one inode, as `cyrdecode F >> F` gives.
 bool SameRegularFile(const FileIdentity& a, const FileIdentity& b);
 
-// A file for bytes held back, in the folder TMPDIR names (else the system's),
-// removed when closed or when the process ends; -1 with errno set on failure.
+// The folder for scratch files: TMPDIR when set, else the system's.
+std::string ScratchFolder();
+// A file for bytes held back, in ScratchFolder(), removed when closed or
+// when the process ends; -1 with errno set on failure.
 int OpenScratchFile();
+// Whether the scratch file's folder has room for `length` more bytes and a
+// share of its file system left to others; false with errno ENOSPC if not.
+bool ScratchHasRoom(int fd, std::uint64_t length);
 
 // Replacing a file at once: its new content goes to a temporary file beside
 // it, which is flushed to the disk and given the original's mode and owner

@@ -67,7 +67,7 @@ struct TextReader {
 
     // After the last Read: whether the input ended in ill-formed UTF-8.
     void FailIfInvalid() const {
-        if (invalid_) throw Status{Code::InvalidUtf8, verdict_.offset};
+        if (invalid_) throw Status{Code::InvalidUtf8, in_.Written() + verdict_.offset};
     }
 
 private:
@@ -339,8 +339,9 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
     }
     for (const PlanPart& p : plan)
         if (p.outcome.refusal != Refusal::None) {
-            const std::string line = "cyrdecode: " + in.name + ": the part of bytes " + std::to_string(p.begin) + "-" +
-                                     std::to_string(p.end) + " refused: " +
+            const std::string line = "cyrdecode: " + in.name + ": the part of bytes " +
+                                     std::to_string(in.Written() + p.begin) + "-" + std::to_string(in.Written() + p.end) +
+                                     " refused: " +
                                      RefusalReason(p.outcome.refusal, choice, options) +
                                      (repaired ? "; the other parts are repaired\n" : "\n");
             std::fwrite(line.data(), 1, line.size(), stderr);
@@ -359,6 +360,7 @@ Status RepairParts(Source& in, const CharsetChoice& choice, const Plan& plan, co
 Status RepairOne(Source& in, const Options& options, Destination& destination, const char* label) {
     const char* name = label ? in.name.c_str() : nullptr;
     if (options.reading < 0 && !options.detect && RepairedAsMail(in, options, destination, name)) return Status{Code::Decoded};
+    if (Output* out = destination.Unchanged(); out && !options.detect) in.WritePlainStart(*out);
     CharsetChoice choice{options.charset.value_or(Charset::Utf8), false, options.charset == Charset::Utf8};
     if (!options.charset) {
         choice = ChooseCharset(in);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform.h"
 
@@ -30,6 +31,42 @@ std::size_t Source::ReadRaw(unsigned char* buffer, std::size_t size) {
     }
     position_ += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
+}
+
+namespace {
+
+bool Plain(unsigned char b) { return b < 0x80 && b != '='; }
+
+}  // namespace
+
+void Source::WritePlainStart(Output& out) {
+    if (seekable_ || started_ || position_ != 0) return;
+    // What was held already (a first piece read to tell mail) comes first.
+    std::vector<unsigned char> back(static_cast<std::size_t>(held_.Size()));
+    if (held_.ReadAt(0, back.data(), back.size()) != static_cast<long long>(back.size())) Failed(Code::ScratchFailed);
+    held_.Release();
+    std::size_t scanned = 0;
+    for (;;) {
+        while (scanned < back.size() && Plain(back[scanned])) ++scanned;
+        if (scanned < back.size() || ended_) break;
+        if (back.size() > PLAIN_HELD_BACK) {
+            const std::size_t n = back.size() - PLAIN_HELD_BACK;
+            out.Put(back.data(), n);
+            out.Flush();
+            back.erase(back.begin(), back.begin() + static_cast<std::ptrdiff_t>(n));
+            scanned -= n;
+            written_ += n;
+        }
+        const std::size_t at = back.size();
+        back.resize(at + READ_PIECE);
+        const long long got = ReadSome(fd_, back.data() + at, READ_PIECE);
+        if (got < 0) Failed(Code::Failed);
+        back.resize(at + static_cast<std::size_t>(got));
+        ended_ = got == 0;
+    }
+    // A byte-order mark opens only the input itself, never what follows its plain start.
+    lookForMark_ = lookForMark_ && written_ == 0;
+    if (!held_.Append(back.data(), back.size())) Failed(Code::ScratchFailed);
 }
 
 void Source::Restart() {

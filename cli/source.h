@@ -11,12 +11,16 @@
 
 #include "held_input.h"
 #include "input_form.h"
+#include "output.h"
 #include "platform.h"
 #include "status.h"
 
 namespace cyr::cli {
 
 inline constexpr std::size_t READ_PIECE = 1 << 18;
+// The plain bytes before the first other one that the decision still reads;
+// the paragraphs before them are only plain text whatever it decides.
+inline constexpr std::size_t PLAIN_HELD_BACK = 1 << 16;
 
 struct Source {
     // Reads `fd`, named `name` in messages; `lookForMark` says whether a
@@ -29,6 +33,15 @@ struct Source {
     void Restart();
     // This reading is the last one, so nothing more need be held.
     void LastReading() { lastReading_ = true; }
+    // For input that cannot be read twice, at the start of a reading: writes
+    // its plain start (bytes below 0x80 but '=', the same in every outcome)
+    // to `out` at once, but for the last PLAIN_HELD_BACK bytes before the
+    // first other byte, and forgets it, so that an endless plain stream goes
+    // through in constant memory; the input then starts after what was
+    // written. A regular file is read again instead, and left as it is.
+    void WritePlainStart(Output& out);
+    // How many bytes of the start WritePlainStart wrote.
+    std::uint64_t Written() const { return written_; }
 
     const std::string name;
     bool Marked() const { return HasMark(form_); }
@@ -52,6 +65,7 @@ private:
     bool started_ = false, ended_ = false, lastReading_ = false, convertedAll_ = false;
     HeldInput held_;
     std::uint64_t position_ = 0;  // of the next raw byte, from the start of the input
+    std::uint64_t written_ = 0;   // bytes of the plain start written, before that start
     std::unique_ptr<unsigned char[]> raw_{new unsigned char[READ_PIECE]};
     std::unique_ptr<unsigned char[]> converted_{new unsigned char[Utf8RoomFor(READ_PIECE)]};
 };

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform.h"
+
 namespace cyr::cli {
 
 int ExitStatus(const Status& status) {
@@ -15,7 +17,7 @@ std::string Message(const Status& s, const std::string& name) {
     case Code::Refused: return "";
     case Code::Failed: what = std::strerror(s.err); break;
     case Code::SameFile: what = "input file is output file"; break;
-    case Code::ScratchFailed: what = std::string("scratch file: ") + std::strerror(s.err); break;
+    case Code::ScratchFailed: what = "scratch folder '" + ScratchFolder() + "': " + std::strerror(s.err); break;
     case Code::InvalidUtf8: what = "invalid UTF-8 at byte offset " + std::to_string(s.offset); break;
     case Code::OutputFailed: return std::string("cyrdecode: standard output: ") + std::strerror(s.err) + "\n";
     case Code::NotRegular: what = "not a regular file"; break;

@@ -22,6 +22,7 @@ PACKAGES=(
   "gui  locales"                                     # locale-gen, for LOCALES below
   "all  googletest libgtest-dev python3"             # unit tests; Python's codecs are their oracle
   "all  time"                                        # peak memory of the command-line tool
+  "all  strace"                                      # the order of the calls that make a replacement in place durable
   "all  dpkg-dev file man-db groff-base lintian"     # the command's Debian package (dpkg-shlibdeps, lintian), its manual page
   "all  libbenchmark-dev"                            # speed benchmarks, built by the native preset
   "all  xvfb imagemagick"                            # Windows tests on a virtual display; screenshots

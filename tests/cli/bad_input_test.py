@@ -24,10 +24,12 @@ TOO_FEW_LETTERS = ": refused: too few letters"
 NO_SCHEME = ": refused: no scheme accepted"
 
 # The most memory the command may take for input of any length; the text it
-# must hold before the decision is small, and a long plain prefix goes to a
-# scratch file.
+# must hold before the decision is small, a long plain start is written at
+# once, and the rest goes to a scratch file.
 RSS_LIMIT_KIB = 64 * 1024
 MIB = 1 << 20
+NO_SCRATCH = {"TMPDIR": "/nonexistent"}
+LONG_UTF8 = SENTENCE.encode("koi8_r").decode("cp1251").encode() * (12 * MIB // 150)  # held whole by the charset rule
 
 
 def error_line(*parts):
@@ -80,10 +82,20 @@ CASES = [
      None, 2, b"", error_line("standard output: No space left on device")),
     ("a file-size limit on standard output: one line", shell('ulimit -f 1; exec "{bin}" "{file}" >"{file}.out"'),
      SENTENCE.encode("koi8_r") * 50_000, 2, b"", error_line("standard output: File too large")),
-    # Long input from a pipe is held in a scratch file in TMPDIR; a regular FILE is read again instead.
-    ("the scratch file goes to TMPDIR", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'),
-     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 2, b"",
-     error_line("scratch file: No such file or directory")),
+    # Long input from a pipe is held in a scratch file in TMPDIR, which the
+    # error names; a regular FILE is read again instead.
+    ("the scratch file goes to TMPDIR", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'), LONG_UTF8, 2, b"",
+     error_line("standard input: scratch folder '/nonexistent': No such file or directory")),
+    ("a TMPDIR that is no folder is named", shell('cat "{file}" | TMPDIR="{file}" "{bin}"'), LONG_UTF8, 2, b"",
+     lambda err: error_line("scratch folder '", "': Not a directory")(err)),
+    # A full TMPDIR (a small file system of its own) is an error, never a file growing without end.
+    ("a full TMPDIR is an error", shell('mkdir "{file}.tmp" && exec unshare -rm sh -c \'mount -t tmpfs -o size=4m tmpfs '
+                                        '"{file}.tmp" && cat "{file}" | TMPDIR="{file}.tmp" "{bin}"\''),
+     LONG_UTF8, 2, b"", error_line(".tmp': No space left on device")),
+    # A plain start needs no scratch file: it is written at once.
+    ("a plain start needs no scratch file", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'),
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0,
+     b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode(), lambda err: err == b""),
     ("a regular FILE needs no scratch file", shell('TMPDIR=/nonexistent exec "{bin}" -d "{file}"'),
      b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0, b"koi8r-as-cp1251\tKOI8-R shown as Windows-1251, every character\n",
      lambda err: err == b""),
@@ -153,14 +165,16 @@ def closed_pipe(scratch):
     return failures
 
 
-def streamed(name, head, unit, count, expected_head, expected_unit, args, scratch):
+def streamed(name, head, unit, count, expected_head, expected_unit, args, scratch, status=0, err_check=None,
+             env=None):
     """Pipes head + unit * count into the command and compares its output piece
     by piece with expected_head + expected_unit * count, holding neither whole.
     GNU time reports the command's peak memory: a child of this script would
     count this script's own memory, which it shares until it starts the command."""
     peak_file = os.path.join(scratch, "peak")
     process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file, BINARY] + args,
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               env=dict(os.environ, **(env or {})))
     started = time.monotonic()
 
     def feed():
@@ -192,7 +206,8 @@ def streamed(name, head, unit, count, expected_head, expected_unit, args, scratc
         peak_kib = int(f.read().split()[-1])
     total = (len(head) + len(unit) * count) / MIB
     print(f"{name}: {total:.0f} MiB in {seconds:.1f} s, peak memory {peak_kib / 1024:.1f} MiB")
-    if process.returncode == 0 and same and err == b"" and peak_kib < RSS_LIMIT_KIB:
+    if process.returncode == status and same and (err_check(err) if err_check else err == b"") and \
+            peak_kib < RSS_LIMIT_KIB:
         return 0
     print(f"FAIL {name}: status {process.returncode}, output {'as expected' if same else 'differs'}, "
           f"peak memory {peak_kib} KiB (limit {RSS_LIMIT_KIB}), stderr {err[:300]!r}")
@@ -210,10 +225,49 @@ def long_inputs(scratch):
         # The same letter shown as UTF-8: the charset rule looks ahead, then streams.
         streamed("256 MiB of UTF-8 from a pipe", b"", shown.encode(), (256 * MIB) // len(shown.encode()) + 1,
                  b"", unit.encode(), [], scratch),
-        # Plain text before the first Russian letter is held, in a scratch file beyond a bound.
+        # Plain text before the first Russian letter is written at once.
         streamed("128 MiB plain prefix from a pipe", plain * (128 * MIB // len(plain)), koi8, 4,
                  plain * (128 * MIB // len(plain)), right, [], scratch),
+        # An endless plain stream goes through in constant memory, and holds
+        # nothing in a scratch file (there is no TMPDIR): text, and NUL bytes
+        # (refused for want of letters).
+        streamed("512 MiB of plain text from a pipe", b"", plain, 512 * MIB // len(plain), b"", plain, [], scratch,
+                 env=NO_SCRATCH),
+        streamed("512 MiB of NUL bytes from a pipe", b"", b"\0" * MIB, 512, b"", b"\0" * MIB, [], scratch, 1,
+                 error_line(TOO_FEW_LETTERS), env=NO_SCRATCH),
     )
+
+
+def plain_start_at_once():
+    """A plain start comes out while its input is still open: a reader of a
+    pipe sees it before the writer goes on (the writer waits for it, and gives
+    up waiting only after a minute, which then fails the case)."""
+    process = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    start = b"plain text line\n" * (MIB // 16)
+    released, late = threading.Event(), []
+
+    def feed():
+        process.stdin.write(start)
+        process.stdin.flush()
+        if not released.wait(timeout=60):
+            late.append(True)
+        process.stdin.write(SENTENCE.encode("koi8_r"))
+        process.stdin.close()
+
+    writer = threading.Thread(target=feed)
+    writer.start()
+    # The end of the start is held back for the decision; what comes before it comes now.
+    got = process.stdout.read(MIB // 2)
+    released.set()
+    rest = process.stdout.read()
+    writer.join()
+    process.wait(timeout=60)
+    early = not late and got == start[:MIB // 2]
+    whole = got + rest == start + SENTENCE.encode()
+    if early and whole and process.returncode == 0:
+        return 0
+    print(f"FAIL a plain start is written at once: early {early}, whole {whole}, status {process.returncode}")
+    return 1
 
 
 def main():
@@ -222,7 +276,8 @@ def main():
         failures += unreadable_file(scratch)
         failures += closed_pipe(scratch)
         failures += sum(long_inputs(scratch))
-    total = len(CASES) + 6
+        failures += plain_start_at_once()
+    total = len(CASES) + 9
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 

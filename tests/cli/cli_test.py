@@ -518,11 +518,43 @@ def run_stream_cases(paths):
     return failures
 
 
+# The default output encoding follows the locale where it is an 8-bit one of
+# Russian: locale (made by localedef from the system's sources), arguments,
+# input, the output as Python's codecs write it.
+LOCALE_CASES = [
+    ("ru_RU.KOI8-R", [], KOI8, SENTENCE.encode("koi8_r")),
+    ("ru_RU.KOI8-R", [], as_utf8(KOI8), SENTENCE.encode("koi8_r")),
+    ("ru_RU.CP1251", [], KOI8, SENTENCE.encode("cp1251")),
+    ("ru_RU.KOI8-R", ["--to=utf-8"], KOI8, SENTENCE.encode()),
+    ("ru_RU.UTF-8", [], KOI8, SENTENCE.encode()),
+    ("C", [], KOI8, SENTENCE.encode()),
+]
+
+
+def run_locale_cases(scratch):
+    failures = 0
+    folder = os.path.join(scratch, "locales")
+    os.mkdir(folder)
+    for name in sorted({locale for locale, *_ in LOCALE_CASES if locale != "C"}):
+        language, charmap = name.split(".")
+        subprocess.run(["localedef", "-i", language, "-f", charmap, os.path.join(folder, name)], check=True,
+                       capture_output=True)
+    for locale, args, stdin, out in LOCALE_CASES:
+        env = dict(os.environ, LOCPATH=folder, LC_ALL=locale)
+        result = subprocess.run([BINARY] + args, input=stdin, capture_output=True, env=env, timeout=60)
+        if result.returncode != 0 or result.stdout != out or result.stderr != b"":
+            failures += 1
+            print(f"FAIL under {locale} {args}: status {result.returncode}, stdout {result.stdout[:100]!r}, "
+                  f"stderr {result.stderr[:200]!r}")
+    return failures
+
+
 def main():
     with tempfile.TemporaryDirectory() as scratch:
         failures, paths = run_cases(scratch)
         failures += run_stream_cases(paths)
-    total = len(ALL_CASES) + 2
+        failures += run_locale_cases(scratch)
+    total = len(ALL_CASES) + 2 + len(LOCALE_CASES)
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 

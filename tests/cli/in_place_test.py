@@ -9,6 +9,7 @@ Expected texts come from Python's codecs, not from the program's tables.
 """
 import os
 import random
+import re
 import signal
 import stat
 import subprocess
@@ -288,14 +289,62 @@ def killed_runs(scratch):
     return 1 if problems else 0
 
 
+SYSCALL = re.compile(r"^\d+ +(\w+)\((.*)\) += (-?\d+)")
+
+
+def durable_order(scratch):
+    """The calls of one replacement, recorded by strace: the repair is written to
+    the temporary file, flushed to the disk, renamed over the original, and then
+    the folder is flushed, in that order; only then is the new name sure to
+    survive a power cut."""
+    where = os.path.join(scratch, "durable")
+    os.mkdir(where)
+    target = os.path.join(where, "letter")
+    with open(target, "wb") as f:
+        f.write(KOI8 * 2000)
+    log = os.path.join(scratch, "durable.log")
+    subprocess.run(["strace", "-f", "-o", log, "-e", "trace=openat,open,close,write,fsync,fdatasync,rename,renameat,renameat2",
+                    BINARY, "-i", target], check=True, capture_output=True, timeout=120,
+                   # A sanitized build's leak check cannot run under ptrace.
+                   env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
+    events, descriptors = [], {}  # descriptors: what each open descriptor names
+    with open(log) as f:
+        for line in f:
+            match = SYSCALL.match(line)
+            if not match:
+                continue
+            call, arguments, result = match.group(1), match.group(2), int(match.group(3))
+            if call in ("openat", "open") and result >= 0:
+                descriptors[result] = arguments.split('"')[1]
+            elif call == "close":
+                descriptors.pop(int(arguments), None)
+            elif call in ("write", "fsync", "fdatasync"):
+                named = descriptors.get(int(arguments.split(",")[0]), "")
+                kind = "folder" if named.rstrip("/") == where else "temporary" if TEMPORARY_PREFIX in named else None
+                if kind:
+                    events.append(("flush" if call != "write" else "write", kind))
+            elif call.startswith("rename") and TEMPORARY_PREFIX in arguments and result == 0:
+                events.append(("rename", "temporary"))
+    # The writes to the temporary file, one flush of it, the rename, the folder's flush.
+    order = [e for i, e in enumerate(events) if e != ("write", "temporary") or events[i - 1:i] != [e]]
+    expected = [("write", "temporary"), ("flush", "temporary"), ("rename", "temporary"), ("flush", "folder")]
+    with open(target, "rb") as f:
+        replaced = f.read() == RIGHT * 2000
+    if order == expected and replaced:
+        return 0
+    print(f"FAIL the replacement is durable: calls {order} (expected {expected}), replaced {replaced}")
+    return 1
+
+
 def main():
     with tempfile.TemporaryDirectory() as scratch:
         failures = run_cases(scratch)
+        failures += durable_order(scratch)
         failures += full_file_system(scratch)
         failures += killed_runs(scratch)
         failed, count = descriptors_and_limits(scratch)
         failures += failed
-    total = len(CASES) + 2 + count
+    total = len(CASES) + 3 + count
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 
