@@ -146,7 +146,8 @@ const char* CertaintyText(Certainty c) {
 // What was found and why, in plain words, before the details.
 void ExplainInShort(std::FILE* out, const RepairTrace& t, const RepairOutcome& o, Method method) {
     std::string undone;
-    if (t.transfer & (TRANSFER_QUOTED_PRINTABLE | TRANSFER_HIGH_ESCAPES)) undone += ", quoted-printable escapes";
+    // (The Decode command's own escapes of high-bit bytes are undone in every text: not a finding.)
+    if (t.transfer & TRANSFER_QUOTED_PRINTABLE) undone += ", quoted-printable";
     if (t.transfer & TRANSFER_ENCODED_WORDS) undone += ", encoded-words";
     if (!undone.empty()) std::fprintf(out, "in short: first undone%s\n", undone.c_str() + 1);
     const char* why = method == Method::Decision ? RuleOf(t.step).description : "the method named alone";
