@@ -95,11 +95,6 @@ RepairOutcome DecideOn(Source& in, const CharsetChoice& choice, Method method, R
     return Decide(*window, !full, method, trace);
 }
 
-// A text of at most this many bytes is planned part by part; a longer one (a
-// book, a log) is decided as one part on its start, as its reading seldom
-// changes and a plan would cost a decision a paragraph.
-constexpr std::uint64_t PLANNED_TEXT_MAX = 4 << 20;
-
 // The plan of the text: its parts and their readings.
 Plan PlanOn(Source& in, const CharsetChoice& choice, Method method) {
     auto onePart = [&] { return Plan(1, {0, UINT64_MAX, DecideOn(in, choice, method, nullptr), true}); };

@@ -14,19 +14,19 @@ Source::Source(int fd, std::string name, bool lookForMark)
 
 Source::Source(int fd, std::string name, bool lookForMark, const FileIdentity& file)
     : name(std::move(name)), fd_(fd), knownSize_(file.regular ? file.size : 0), seekable_(file.regular && Rewind(fd)),
-      lookForMark_(lookForMark) {}
+      rereads_(seekable_ && knownSize_ > PLANNED_TEXT_MAX), lookForMark_(lookForMark) {}
 
 void Source::Failed(Code code) { throw Status{code, 0, errno}; }
 
 std::size_t Source::ReadRaw(unsigned char* buffer, std::size_t size) {
     long long got = 0;
-    if (!seekable_ && position_ < held_.Size()) {
+    if (!rereads_ && position_ < held_.Size()) {
         if ((got = held_.ReadAt(position_, buffer, size)) < 0) Failed(Code::ScratchFailed);
     } else if (!ended_) {
         if ((got = ReadSome(fd_, buffer, size)) < 0) Failed(Code::Failed);
         // A terminal gives more after its end; the input ends at the first.
         ended_ = got == 0 && !seekable_;
-        if (!seekable_ && !lastReading_ && got > 0 && !held_.Append(buffer, static_cast<std::size_t>(got)))
+        if (!rereads_ && !lastReading_ && got > 0 && !held_.Append(buffer, static_cast<std::size_t>(got)))
             Failed(Code::ScratchFailed);
     }
     position_ += static_cast<std::uint64_t>(got);
@@ -70,7 +70,7 @@ void Source::WritePlainStart(Output& out) {
 }
 
 void Source::Restart() {
-    if (seekable_ && !Rewind(fd_)) Failed(Code::Failed);
+    if (rereads_ && !Rewind(fd_)) Failed(Code::Failed);
     position_ = 0;
     started_ = false;
 }

@@ -18,6 +18,13 @@
 namespace cyr::cli {
 
 inline constexpr std::size_t READ_PIECE = 1 << 18;
+
+// A text of at most this many bytes is planned part by part; a longer one (a
+// book, a log) is decided as one part on its start, as its reading seldom
+// changes and a plan would cost a decision a paragraph. A regular file of at
+// most this size is held as it is first read, so that the charset rule, the
+// plan and the repair read it from the disk once.
+inline constexpr std::uint64_t PLANNED_TEXT_MAX = 4 << 20;
 // The plain bytes before the first other one that the decision still reads;
 // the paragraphs before them are only plain text whatever it decides.
 inline constexpr std::size_t PLAIN_HELD_BACK = 1 << 16;
@@ -59,6 +66,7 @@ private:
     int fd_;
     std::uint64_t knownSize_;
     bool seekable_;
+    bool rereads_;  // read again from its start, not held: a regular file beyond PLANNED_TEXT_MAX
     bool lookForMark_;
     InputForm form_ = InputForm::Utf8;
     MarkedToUtf8 converter_{InputForm::Utf8};
