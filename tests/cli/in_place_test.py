@@ -336,15 +336,54 @@ def durable_order(scratch):
     return 1
 
 
+def bytes_read(log, path):
+    """How many bytes the calls that strace recorded in `log` read from `path`."""
+    total, descriptors = 0, {}
+    with open(log) as f:
+        for line in f:
+            match = SYSCALL.match(line)
+            if not match:
+                continue
+            call, arguments, result = match.group(1), match.group(2), int(match.group(3))
+            if call in ("openat", "open") and result >= 0:
+                descriptors[result] = arguments.split('"')[1]
+            elif call == "close":
+                descriptors.pop(int(arguments), None)
+            elif call in ("read", "pread64") and result > 0 and descriptors.get(int(arguments.split(",")[0])) == path:
+                total += result
+    return total
+
+
+def read_once(scratch):
+    """A file the plan reads whole (up to 4 MiB) is read from the disk once, for
+    the charset rule, the plan and the repair alike, written out or in place."""
+    target = os.path.join(scratch, "read once")
+    failures = 0
+    for args in ([], ["-i"]):
+        with open(target, "wb") as f:
+            f.write(KOI8 * 20000)
+        size = os.path.getsize(target)
+        log = os.path.join(scratch, "read-once.log")
+        subprocess.run(["strace", "-f", "-o", log, "-e", "trace=openat,open,close,read,pread64", BINARY, *args, target],
+                       check=True, capture_output=True, timeout=120,
+                       env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
+        read = bytes_read(log, target)
+        if read != size:
+            print(f"FAIL a file of {size} bytes is read once ({' '.join(args) or 'to standard output'}): {read} bytes read")
+            failures += 1
+    return failures
+
+
 def main():
     with tempfile.TemporaryDirectory() as scratch:
         failures = run_cases(scratch)
         failures += durable_order(scratch)
+        failures += read_once(scratch)
         failures += full_file_system(scratch)
         failures += killed_runs(scratch)
         failed, count = descriptors_and_limits(scratch)
         failures += failed
-    total = len(CASES) + 3 + count
+    total = len(CASES) + 5 + count
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 
