@@ -289,9 +289,13 @@ std::string ReadableText(const std::vector<ReadableMessage>& messages) {
 // A mail message or mailbox is repaired whole, part by part, and written as
 // a message: its bytes as they are but where a part's text was repaired.
 bool RepairedAsMail(Source& in, const Options& options, Destination& destination, const char* name) {
+    // A pipe may give its start in small pieces: the header block is looked
+    // at whole, up to MAIL_LOOK bytes.
+    constexpr std::size_t MAIL_LOOK = 1 << 16;
     const unsigned char* data = nullptr;
-    std::size_t got = in.Read(data);
-    std::string mail(reinterpret_cast<const char*>(data), got);
+    std::string mail;
+    std::size_t got = 0;
+    while (mail.size() < MAIL_LOOK && (got = in.Read(data)) > 0) mail.append(reinterpret_cast<const char*>(data), got);
     if (!options.mail && !IsMail(mail)) {
         in.Restart();
         return false;

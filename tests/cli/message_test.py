@@ -10,6 +10,7 @@ import email
 import email.policy
 import subprocess
 import sys
+import time
 from email.header import Header
 from email.message import EmailMessage
 from email.mime.application import MIMEApplication
@@ -189,7 +190,19 @@ def main():
         if result.returncode != 0 or missing:
             failures += 1
             print(f"FAIL {name}: status {result.returncode}, missing {missing}\n{out[:400]}")
-    total = len(CASES) + 3
+    # A message from a pipe that gives its start a few bytes at a time is still a message.
+    name, data, texts, subject = CASES[1]
+    process = subprocess.Popen([BINARY], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    for at in range(0, 40, 8):
+        process.stdin.write(data[at:at + 8])
+        process.stdin.flush()
+        time.sleep(0.05)
+    out, err = process.communicate(data[40:], timeout=60)
+    found = problems_of(out, texts, subject, data) if process.returncode == 0 else [f"status {process.returncode}: {err[:300]!r}"]
+    if found:
+        failures += 1
+        print(f"FAIL {name}, its start given a few bytes at a time:\n  " + "\n  ".join(found))
+    total = len(CASES) + 4
     print(f"{total - failures} of {total} cases passed")
     return 1 if failures else 0
 
