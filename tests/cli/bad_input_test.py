@@ -89,7 +89,10 @@ CASES = [
     ("a TMPDIR that is no folder is named", shell('cat "{file}" | TMPDIR="{file}" "{bin}"'), LONG_UTF8, 2, b"",
      lambda err: error_line("scratch folder '", "': Not a directory")(err)),
     # A full TMPDIR (a small file system of its own) is an error, never a file growing without end.
-    ("a full TMPDIR is an error", shell('mkdir "{file}.tmp" && exec unshare -rm sh -c \'mount -t tmpfs -o size=4m tmpfs '
+    # Root mounts it in a mount namespace of its own (a chroot may make no user
+    # namespace); anyone else in a user namespace too.
+    ("a full TMPDIR is an error", shell('mkdir "{file}.tmp" && exec unshare $([ "$(id -u)" = 0 ] && echo -m || echo -rm) '
+                                        'sh -c \'mount -t tmpfs -o size=4m tmpfs '
                                         '"{file}.tmp" && cat "{file}" | TMPDIR="{file}.tmp" "{bin}"\''),
      LONG_UTF8, 2, b"", error_line(".tmp': No space left on device")),
     # A plain start needs no scratch file: it is written at once.
