@@ -292,6 +292,26 @@ def killed_runs(scratch):
 SYSCALL = re.compile(r"^\d+ +(\w+)\((.*)\) += (-?\d+)")
 
 
+def traced_calls(log):
+    """Each call that strace recorded in `log`: its name, its arguments, its
+    result, and the path its first argument names where that is a descriptor
+    opened since (else '')."""
+    descriptors = {}
+    with open(log) as f:
+        for line in f:
+            match = SYSCALL.match(line)
+            if not match:
+                continue
+            call, arguments, result = match.group(1), match.group(2), int(match.group(3))
+            first = arguments.split(",")[0]
+            named = descriptors.get(int(first), "") if first.isdigit() else ""
+            if call in ("openat", "open") and result >= 0:
+                descriptors[result] = arguments.split('"')[1]
+            elif call == "close" and first.isdigit():
+                descriptors.pop(int(first), None)
+            yield call, arguments, result, named
+
+
 def durable_order(scratch):
     """The calls of one replacement, recorded by strace: the repair is written to
     the temporary file, flushed to the disk, renamed over the original, and then
@@ -307,24 +327,14 @@ def durable_order(scratch):
                     BINARY, "-i", target], check=True, capture_output=True, timeout=120,
                    # A sanitized build's leak check cannot run under ptrace.
                    env=dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"))
-    events, descriptors = [], {}  # descriptors: what each open descriptor names
-    with open(log) as f:
-        for line in f:
-            match = SYSCALL.match(line)
-            if not match:
-                continue
-            call, arguments, result = match.group(1), match.group(2), int(match.group(3))
-            if call in ("openat", "open") and result >= 0:
-                descriptors[result] = arguments.split('"')[1]
-            elif call == "close":
-                descriptors.pop(int(arguments), None)
-            elif call in ("write", "fsync", "fdatasync"):
-                named = descriptors.get(int(arguments.split(",")[0]), "")
-                kind = "folder" if named.rstrip("/") == where else "temporary" if TEMPORARY_PREFIX in named else None
-                if kind:
-                    events.append(("flush" if call != "write" else "write", kind))
-            elif call.startswith("rename") and TEMPORARY_PREFIX in arguments and result == 0:
-                events.append(("rename", "temporary"))
+    events = []
+    for call, arguments, result, named in traced_calls(log):
+        if call in ("write", "fsync", "fdatasync"):
+            kind = "folder" if named.rstrip("/") == where else "temporary" if TEMPORARY_PREFIX in named else None
+            if kind:
+                events.append(("flush" if call != "write" else "write", kind))
+        elif call.startswith("rename") and TEMPORARY_PREFIX in arguments and result == 0:
+            events.append(("rename", "temporary"))
     # The writes to the temporary file, one flush of it, the rename, the folder's flush.
     order = [e for i, e in enumerate(events) if e != ("write", "temporary") or events[i - 1:i] != [e]]
     expected = [("write", "temporary"), ("flush", "temporary"), ("rename", "temporary"), ("flush", "folder")]
@@ -338,20 +348,8 @@ def durable_order(scratch):
 
 def bytes_read(log, path):
     """How many bytes the calls that strace recorded in `log` read from `path`."""
-    total, descriptors = 0, {}
-    with open(log) as f:
-        for line in f:
-            match = SYSCALL.match(line)
-            if not match:
-                continue
-            call, arguments, result = match.group(1), match.group(2), int(match.group(3))
-            if call in ("openat", "open") and result >= 0:
-                descriptors[result] = arguments.split('"')[1]
-            elif call == "close":
-                descriptors.pop(int(arguments), None)
-            elif call in ("read", "pread64") and result > 0 and descriptors.get(int(arguments.split(",")[0])) == path:
-                total += result
-    return total
+    return sum(result for call, _, result, named in traced_calls(log)
+               if call in ("read", "pread64") and result > 0 and named == path)
 
 
 def read_once(scratch):
