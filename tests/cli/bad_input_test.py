@@ -55,6 +55,22 @@ RIGHT_LETTER = ("Здравствуйте, Иван Петрович!\r\n\r\nС�
                 "передали их в бухгалтерию. Договор будет подписан на следующей неделе, когда вернется "
                 "директор. ✓ 中文 😀 — «кавычки» №5 €\0 конец\r\n").encode("utf-8")
 
+def unshare_to_mount():
+    """How this machine lets a test mount a small file system of its own, in a
+    mount namespace (and, unless root, a user namespace) of its own; None where
+    it does not (a chroot can make neither a user namespace nor a private copy
+    of a root that is no mount point)."""
+    with tempfile.TemporaryDirectory() as where:
+        for flags in (["-m"], ["-rm"]):
+            probe = subprocess.run(["unshare", *flags, "mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", where],
+                                   capture_output=True)
+            if probe.returncode == 0:
+                return " ".join(flags)
+    return None
+
+
+UNSHARE = unshare_to_mount()
+
 CASES = [
     ("right UTF-8 text comes back byte for byte", ["{bin}", "{file}"], RIGHT_LETTER, 0, RIGHT_LETTER, lambda err: err == b""),
     ("file of NUL bytes", ["{bin}", "{file}"], b"\0" * 100_000, 1, b"\0" * 100_000, error_line(TOO_FEW_LETTERS)),
@@ -88,13 +104,6 @@ CASES = [
      error_line("standard input: scratch folder '/nonexistent': No such file or directory")),
     ("a TMPDIR that is no folder is named", shell('cat "{file}" | TMPDIR="{file}" "{bin}"'), LONG_UTF8, 2, b"",
      lambda err: error_line("scratch folder '", "': Not a directory")(err)),
-    # A full TMPDIR (a small file system of its own) is an error, never a file growing without end.
-    # Root mounts it in a mount namespace of its own (a chroot may make no user
-    # namespace); anyone else in a user namespace too.
-    ("a full TMPDIR is an error", shell('mkdir "{file}.tmp" && exec unshare $([ "$(id -u)" = 0 ] && echo -m || echo -rm) '
-                                        'sh -c \'mount -t tmpfs -o size=4m tmpfs '
-                                        '"{file}.tmp" && cat "{file}" | TMPDIR="{file}.tmp" "{bin}"\''),
-     LONG_UTF8, 2, b"", error_line(".tmp': No space left on device")),
     # A plain start needs no scratch file: it is written at once.
     ("a plain start needs no scratch file", shell('cat "{file}" | TMPDIR=/nonexistent "{bin}"'),
      b"plain text line\n" * (12 * MIB // 16) + SENTENCE.encode("koi8_r"), 0,
@@ -108,6 +117,14 @@ CASES = [
     ("input file is output file, on standard input", shell('exec "{bin}" <"{file}" >>"{file}"'),
      SENTENCE.encode("koi8_r"), 2, b"", error_line("standard input: input file is output file")),
 ]
+# A full TMPDIR (a small file system of its own) is an error, never a file growing without end.
+if UNSHARE:
+    CASES.append(("a full TMPDIR is an error",
+                  shell(f'mkdir "{{file}}.tmp" && exec unshare {UNSHARE} sh -c \'mount -t tmpfs -o size=4m tmpfs '
+                        '"{file}.tmp" && cat "{file}" | TMPDIR="{file}.tmp" "{bin}"\''),
+                  LONG_UTF8, 2, b"", error_line(".tmp': No space left on device")))
+else:
+    print("skipped: a full TMPDIR, since no small file system can be mounted here")
 
 
 def run_cases(scratch):
