@@ -209,7 +209,21 @@ namespace {
 // stands (a signature under a garbled body), its neighbours leave their
 // letters as they are, or that reading does not read it as Russian (a line of
 // another mix-up): then it keeps what its own few letters gave.
-void LendReadings(Plan& parts, const std::vector<std::vector<Token>>& shortStarts) {
+// A reading made ready to be tried: the one a known block of the letter made
+// ready, else one made here once for every block that is tried in it.
+const PreparedReading& ReadyReading(const State& s, int reading, std::vector<std::unique_ptr<PreparedReading>>& made) {
+    for (std::size_t k = 0; k < s.known.size(); ++k)
+        if (ChangesLetters(s.known[k]) && s.known[k].reading == reading) return *s.knownReadings[k];
+    for (const auto& m : made)
+        if (m->reading == reading) return *m;
+    made.emplace_back(new PreparedReading);
+    PrepareReading(reading, *made.back());
+    return *made.back();
+}
+
+void LendReadings(State& s) {
+    Plan& parts = s.parts;
+    std::vector<std::unique_ptr<PreparedReading>> made;
     const std::size_t n = parts.size();
     for (std::size_t i = 0; i < n; ++i) {
         const RepairOutcome& own = parts[i].outcome;
@@ -228,11 +242,11 @@ void LendReadings(Plan& parts, const std::vector<std::vector<Token>>& shortStart
             lent.transfer |= TRANSFER_ENCODED_WORDS;
         }
         if (own.refusal == Refusal::None) {
-            const std::vector<Token>& start = shortStarts[i];
+            const std::vector<Token>& start = s.shortStarts[i];
             std::vector<Token> text;
-            const auto reading = std::make_unique<PreparedReading>();
-            PrepareReading(lent.reading, *reading);
-            if (!ReadsAsRussian(*reading, KnownStretch(start.data(), start.size(), lent.transfer, true, text))) continue;
+            if (!ReadsAsRussian(ReadyReading(s, lent.reading, made),
+                                KnownStretch(start.data(), start.size(), lent.transfer, true, text)))
+                continue;
         }
         parts[i].outcome = lent;
     }
@@ -264,7 +278,7 @@ Plan TextPlanner::Finish() {
         s.parts.erase(s.parts.begin());
         s.shortStarts.erase(s.shortStarts.begin());
     }
-    LendReadings(s.parts, s.shortStarts);
+    LendReadings(s);
     Plan merged;
     for (const PlanPart& p : s.parts) {
         if (!merged.empty() && SameOutcome(merged.back().outcome, p.outcome)) {
