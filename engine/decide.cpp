@@ -174,6 +174,14 @@ bool RankingKeeps(Verdicts& v) {
 }
 RepairOutcome UnchangedTakes(const Verdicts& v) { return ReadBy(v, READING_UNCHANGED); }
 
+// Capitals inside words (показываетсЯ, слоЮв) in a text that looks garbled,
+// which MacCyrillic's reading of it has none of.
+bool MacCapitalsInsideWords(const Verdicts& v) {
+    const Ranking& schemes = v.trace.schemes;
+    return v.garbled && InnerCapitalsOf(schemes, SCHEME_UNCHANGED) > 0 &&
+           InnerCapitalsOf(schemes, MacPartnerOf(SCHEME_UNCHANGED)) == 0;
+}
+
 bool RankingOverrules(Verdicts& v) {
     if (v.ranked.refusal != Refusal::None || v.ranked.reading == OrderedReading(v)) return false;
     // The two results, scored alike.
@@ -186,17 +194,13 @@ bool RankingOverrules(Verdicts& v) {
     const int rankedScheme = READINGS[v.ranked.reading].scheme;
     // Not the unchanged text and its twin, since a right text keeps its
     // quotes; unless the text shows what MacCyrillic capitals read as
-    // Windows-1251 leave: capitals inside words (показываетсЯ, слоЮв) that the
-    // twin's reading has none of, or signs before small letters (Њало, …сли).
-    const Ranking& schemes = v.trace.schemes;
-    const bool macCapitalsShown =
-        (v.garbled && InnerCapitalsOf(schemes, SCHEME_UNCHANGED) > 0 && InnerCapitalsOf(schemes, rankedScheme) == 0) ||
-        ShowsMacCapitals(v.text.tokens, v.text.count);
+    // Windows-1251 leave.
     const bool twins =
         rankedScheme != SCHEME_UNCHANGED &&
         (v.ordered.scheme != SCHEME_UNCHANGED
              ? MacPartnerOf(v.ordered.scheme) == rankedScheme || MacPartnerOf(rankedScheme) == v.ordered.scheme
-             : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme && macCapitalsShown);
+             : MacPartnerOf(SCHEME_UNCHANGED) == rankedScheme &&
+                   (MacCapitalsInsideWords(v) || ShowsMacCapitals(v.text.tokens, v.text.count)));
     return twins || rankedScore - orderedScore >= OVERRULE_LEAD;
 }
 
@@ -206,14 +210,12 @@ bool RankingOverrules(Verdicts& v) {
 // none of: the ranking weighs scheme 14 by the capitals its tables lack,
 // which its completion reads.
 bool MacCapitals(Verdicts& v) {
-    const Ranking& schemes = v.trace.schemes;
-    const int mac = MacPartnerOf(SCHEME_UNCHANGED);
     if (v.ordered.scheme != SCHEME_UNCHANGED || v.ranked.refusal != Refusal::None ||
-        v.ranked.reading != READING_UNCHANGED || !v.garbled || InnerCapitalsOf(schemes, SCHEME_UNCHANGED) == 0 ||
-        InnerCapitalsOf(schemes, mac) != 0 || !ShowsMacCapitals(v.text.tokens, v.text.count))
+        v.ranked.reading != READING_UNCHANGED || !MacCapitalsInsideWords(v) ||
+        !ShowsMacCapitals(v.text.tokens, v.text.count))
         return false;
-    for (const SchemeRank& r : schemes.ranked)
-        if (r.scheme == mac) return LettersLikeRussian(r);
+    for (const SchemeRank& r : v.trace.schemes.ranked)
+        if (r.scheme == MacPartnerOf(SCHEME_UNCHANGED)) return LettersLikeRussian(r);
     return false;
 }
 RepairOutcome MacTakes(const Verdicts& v) { return ReadBy(v, Completed(ReadingOfScheme(MacPartnerOf(SCHEME_UNCHANGED)))); }
