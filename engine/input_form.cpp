@@ -238,28 +238,32 @@ std::size_t MarkedToUtf8::Finish(unsigned char* out) {
     return WriteToken(REPLACEMENT_CHARACTER, out);
 }
 
+InputForm FormOfBytes(const unsigned char* bytes, std::size_t length, std::size_t& markLength) {
+    const InputForm marked = FormOfMark(bytes, length, markLength);
+    if (HasMark(marked)) return marked;
+    Utf8Check check;
+    return check.Feed(bytes, length).valid && check.StillUtf8AtEnd() ? InputForm::Utf8 : InputForm::Cp1251;
+}
+
 InputForm TextOfBytes(const unsigned char* bytes, std::size_t length, std::vector<unsigned char>& out,
                       std::uint64_t* replaced) {
     std::size_t mark = 0;
-    const InputForm marked = FormOfMark(bytes, length, mark);
+    const InputForm form = FormOfBytes(bytes, length, mark);
     if (replaced) *replaced = 0;
-    if (HasMark(marked)) {
-        MarkedToUtf8 converter(marked);
+    if (HasMark(form)) {
+        MarkedToUtf8 converter(form);
         out.resize(Utf8RoomFor(length - mark));
         std::size_t written = converter.Convert(bytes + mark, length - mark, out.data());
         written += converter.Finish(out.data() + written);
         out.resize(written);
         if (replaced) *replaced = converter.replaced;
-        return marked;
-    }
-    Utf8Check check;
-    if (check.Feed(bytes, length).valid && check.StillUtf8AtEnd()) {
+    } else if (form == InputForm::Utf8) {
         out.assign(bytes, bytes + length);
-        return InputForm::Utf8;
+    } else {
+        out.resize(length * UTF8_PER_CP1251);
+        out.resize(Cp1251ToUtf8(bytes, length, out.data()));
     }
-    out.resize(length * UTF8_PER_CP1251);
-    out.resize(Cp1251ToUtf8(bytes, length, out.data()));
-    return InputForm::Cp1251;
+    return form;
 }
 
 }  // namespace cyr

@@ -74,6 +74,10 @@ private:
 // Whether `length` bytes (fewer than their lead asks for) can begin a valid character.
 bool StartsUtf8Character(const unsigned char* bytes, std::size_t length);
 
+// The form of a whole input, and the length of its byte-order mark (0 where
+// it has none), by the rule TextOfBytes reads it with.
+InputForm FormOfBytes(const unsigned char* bytes, std::size_t length, std::size_t& markLength);
+
 // The form of a whole input and its text as UTF-8 in `out`, for a front end
 // that holds the whole file; `replaced` counts the units that became U+FFFD.
 // A cut-off last character of UTF-8 passes as its bytes, as the charset rule says.

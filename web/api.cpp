@@ -1,7 +1,9 @@
-// The C functions the page's worker calls. Text crosses as UTF-8 in buffers
-// of this module: the worker writes a piece into cyr_input's buffer and reads
-// what comes of it at cyr_output, and the fixed texts (as JSON) from the
-// functions that return them; every call overwrites what the last one left.
+// The C functions the page's worker calls. A text crosses into this module
+// once for a command: the worker writes it into cyr_input's buffer, where
+// cyr_hold_* keep it for every step of the command (a file's Windows-1251
+// bytes as they are, turned into UTF-8 a piece at a time); the steps read
+// pieces of it, the worker reads what comes of them at cyr_output, and the
+// fixed texts (as JSON) from the functions that return them.
 //
 // A long text is planned and repaired piece by piece, so that the worker can
 // report progress and stop between pieces: cyr_plan_* plan a text part by
@@ -12,11 +14,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cp1251_utf8.h"
 #include "decode.h"
 #include "enum_names.h"
 #include "explain_json.h"
@@ -54,7 +58,54 @@ std::vector<std::uint64_t> repairedEnds;
 constexpr int OUT_OF_RANGE = -1;
 const char* const NO_JSON = "null";
 
-cyr::InputForm fileForm = cyr::InputForm::Utf8;
+// The text of the command under way: the first `heldLength` bytes at
+// cyr_input, its UTF-8 or, where `heldCp1251`, Windows-1251 bytes.
+std::size_t heldLength = 0;
+bool heldCp1251 = false;
+std::vector<unsigned char> heldUtf8;  // a Windows-1251 piece of it, as UTF-8
+
+struct Piece {
+    const unsigned char* bytes;
+    std::size_t length;
+};
+
+// The UTF-8 of the held text's bytes from `from`, at most `length` of them.
+Piece HeldPiece(std::size_t from, std::size_t length) {
+    from = std::min(from, heldLength);
+    length = std::min(length, heldLength - from);
+    if (!heldCp1251) return {input.data() + from, length};
+    if (heldUtf8.size() < length * cyr::UTF8_PER_CP1251) heldUtf8.resize(length * cyr::UTF8_PER_CP1251);
+    return {heldUtf8.data(), cyr::Cp1251ToUtf8(input.data() + from, length, heldUtf8.data())};
+}
+
+// Whether the repair has so far written the held text's own UTF-8, and
+// where that comparison stands: a byte of the held text, and how much of
+// its UTF-8 was matched already.
+bool repairSame = true;
+std::size_t sameAt = 0, sameWithin = 0;
+
+void CompareWithHeld(const unsigned char* out, std::size_t length) {
+    if (!repairSame) return;
+    if (!heldCp1251) {
+        repairSame = length <= heldLength - sameAt && std::memcmp(out, input.data() + sameAt, length) == 0;
+        sameAt += length;
+        return;
+    }
+    unsigned char utf8[cyr::UTF8_PER_CP1251];
+    for (std::size_t i = 0; repairSame && i < length; ++i) {
+        if (sameAt == heldLength) {
+            repairSame = false;
+            break;
+        }
+        const std::size_t characterLength = cyr::Cp1251ToUtf8(input.data() + sameAt, 1, utf8);
+        repairSame = out[i] == utf8[sameWithin];
+        if (++sameWithin == characterLength) {
+            sameWithin = 0;
+            ++sameAt;
+        }
+    }
+}
+
 std::string returned;  // the last text returned, kept until the next
 
 const char* Keep(std::string s) {
@@ -85,6 +136,7 @@ std::size_t RepairByParts(const unsigned char* in, std::size_t length) {
             take = static_cast<std::size_t>(plan[repairPart].end - repairOffset);
         unsigned char* out = Room(written + cyr::RepairRoom(take)) + written;
         const std::size_t n = planRepair->Feed(in, take, out);
+        CompareWithHeld(out, n);
         repairedUnits += Utf16Units(out, n);
         written += n;
         in += take;
@@ -139,11 +191,41 @@ std::string UiTexts() {
 
 extern "C" {
 
-// Room for `length` bytes of input.
+// Room for `length` bytes of input; the held text is here too.
 unsigned char* cyr_input(std::size_t length) {
     if (input.size() < length + 1) input.resize(length + 1);
     return input.data();
 }
+
+// Holds the `length` bytes at cyr_input as the text of the commands that
+// follow: its UTF-8, or, where `cp1251` is 1, its Windows-1251 bytes.
+void cyr_hold_text(std::size_t length, int cp1251) {
+    heldLength = std::min(length, input.size());
+    heldCp1251 = cp1251 == 1;
+}
+
+// Holds the text of the `length` bytes of a file at cyr_input, read by their
+// form, which it returns (an InputForm). A text after a byte-order mark is
+// held as its UTF-8, in place of the file's bytes; UTF-8 and Windows-1251
+// bytes are held as they are.
+int cyr_hold_file(std::size_t length) {
+    length = std::min(length, input.size());
+    std::size_t mark = 0;
+    const cyr::InputForm form = cyr::FormOfBytes(input.data(), length, mark);
+    if (cyr::HasMark(form)) {
+        std::vector<unsigned char> text;
+        cyr::TextOfBytes(input.data(), length, text);
+        length = text.size();
+        text.push_back(0);
+        input.swap(text);
+    }
+    cyr_hold_text(length, form == cyr::InputForm::Cp1251 ? 1 : 0);
+    return static_cast<int>(form);
+}
+
+// The held text's length in bytes, and in UTF-16 code units.
+std::size_t cyr_held_length() { return heldLength; }
+double cyr_held_units() { return static_cast<double>(heldCp1251 ? heldLength : Utf16Units(input.data(), heldLength)); }
 
 const unsigned char* cyr_output() { return output.data(); }
 
@@ -158,9 +240,12 @@ void cyr_window_start() {
 // `fedPastWindow` when more of the text came after that.
 bool windowFull = false, fedPastWindow = false;
 
-// Takes the next `length` bytes of the text; 1 once the rest can no longer
-// change the decision.
-int cyr_window_feed(std::size_t length) { return window->Feed(input.data(), length) ? 1 : 0; }
+// Takes the held text's bytes from `from`, `length` of them; 1 once the
+// rest can no longer change the decision.
+int cyr_window_feed(std::size_t from, std::size_t length) {
+    const Piece piece = HeldPiece(from, length);
+    return window->Feed(piece.bytes, piece.length) ? 1 : 0;
+}
 
 // Decides with a method (by its number in cyr_enums); `atEnd` says the whole
 // text was fed. Returns the refusal's number, 0 when a reading was found.
@@ -182,11 +267,12 @@ int cyr_plan_start(int methodNumber) {
     return 0;
 }
 
-// Takes the next `length` bytes of the text.
-void cyr_plan_feed(std::size_t length) {
-    planner->Feed(input.data(), length);
+// Takes the held text's bytes from `from`, `length` of them.
+void cyr_plan_feed(std::size_t from, std::size_t length) {
+    const Piece piece = HeldPiece(from, length);
+    planner->Feed(piece.bytes, piece.length);
     if (windowFull) fedPastWindow = true;
-    else windowFull = window->Feed(input.data(), length);
+    else windowFull = window->Feed(piece.bytes, piece.length);
 }
 
 // The plan of the whole text fed, as JSON: its parts, each with its bytes,
@@ -236,31 +322,34 @@ void cyr_repair_start() {
     repairPart = 0;
     repairOffset = repairedUnits = 0;
     repairedEnds.clear();
+    repairSame = true;
+    sameAt = sameWithin = 0;
 }
 
-// Repairs the next `length` bytes; returns the bytes written at cyr_output.
-std::size_t cyr_repair_feed(std::size_t length) { return RepairByParts(input.data(), length); }
+// Repairs the held text's bytes from `from`, `length` of them; returns the
+// bytes written at cyr_output.
+std::size_t cyr_repair_feed(std::size_t from, std::size_t length) {
+    const Piece piece = HeldPiece(from, length);
+    return RepairByParts(piece.bytes, piece.length);
+}
 
 // At the end of the text: what was held back, at cyr_output.
 std::size_t cyr_repair_finish() {
     unsigned char* out = Room(cyr::RepairRoom(0));
     const std::size_t written = planRepair->Finish(out);
+    CompareWithHeld(out, written);
     if (!plan.empty()) repairedEnds.push_back(repairedUnits + Utf16Units(out, written));
     planRepair.reset();
     return written;
 }
 
-// The text of `length` bytes of a file (at cyr_input) as UTF-8 at cyr_output;
-// returns its length, and cyr_file_form tells how the bytes were read. The
-// text becomes the output buffer itself and the file's bytes are let go, so
-// that a long file is held once and its text once.
-std::size_t cyr_file_text(std::size_t length) {
-    fileForm = cyr::TextOfBytes(input.data(), length, output);
-    input = {};
-    return output.size();
+// The most bytes a repair of the held text can write.
+double cyr_repair_room() {
+    return static_cast<double>(cyr::RepairRoom(heldCp1251 ? heldLength * cyr::UTF8_PER_CP1251 : heldLength));
 }
 
-int cyr_file_form() { return static_cast<int>(fileForm); }
+// 1 when the repair just finished wrote a text other than the held one.
+int cyr_repair_changed() { return repairSame && sameAt == heldLength && sameWithin == 0 ? 0 : 1; }
 
 // What the `length` bytes of a file at cyr_input are: a FileKind, 0 for a text.
 int cyr_file_kind(std::size_t length) { return static_cast<int>(cyr::KindOfFile(input.data(), length)); }
@@ -274,7 +363,7 @@ int cyr_is_mail(std::size_t length) {
 // cyr_decide), as JSON: each message's fields shown, its texts repaired (HTML
 // as its text) and its attachments, and what the repair did. The repaired
 // message itself, attachments byte for byte, is written at cyr_output; the
-// bytes at cyr_input stay for cyr_file_text.
+// bytes at cyr_input stay for cyr_hold_file.
 const char* cyr_mail(std::size_t length, int methodNumber) {
     cyr::Method mailMethod;
     if (!cyr::web::MethodOf(methodNumber, mailMethod)) return NO_JSON;

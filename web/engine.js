@@ -1,90 +1,48 @@
 // The decoder's engine for the page's worker and for the tests under node:
-// plain functions over strings that wrap the WebAssembly module made from the
-// C++ engine. A long text goes through in pieces, as a generator that yields
-// its progress after each piece, so that its caller can report and stop.
+// plain functions over texts (strings, or long ones held as bytes) that wrap
+// the WebAssembly module made from the C++ engine. A text crosses into the
+// module once for a command; a long one goes through in pieces, as a
+// generator that yields its progress after each piece, so that its caller
+// can report and stop.
 (function (root) {
   'use strict';
 
   const FILE_FORMS = ['utf-8', 'utf-8-bom', 'utf-16le', 'utf-16be', 'utf-32le', 'utf-32be', 'windows-1251'];
-  // Characters of the text taken at a time: a few tens of milliseconds of work.
-  const PIECE = 1 << 19;
-  const UTF8_PER_UTF16 = 3;  // the most UTF-8 bytes one UTF-16 code unit becomes
+  // Bytes of the text taken at a time: a few tens of milliseconds of work.
+  const PIECE = 1 << 20;
 
-  const encoder = new TextEncoder();
-  const isHigh = (unit) => unit >= 0xd800 && unit <= 0xdbff;
-  const isLow = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
-
-  // Where `text` holds a UTF-16 code unit whose other half is missing.
-  function* loneSurrogates(text) {
-    for (let i = text.search(/[\ud800-\udfff]/); i >= 0 && i < text.length; ++i) {
-      const unit = text.charCodeAt(i);
-      if (isHigh(unit) && isLow(text.charCodeAt(i + 1))) ++i;
-      else if (isHigh(unit) || isLow(unit)) yield i;
-    }
-  }
-
-  const wellFormed = (s) => (s.isWellFormed ? s.isWellFormed() : loneSurrogates(s).next().done);
-
-  // A piece of a string as UTF-8, a lone surrogate written in the generalised
-  // form (ED A0..BF 80..BF), which the engine passes through untouched; returns
-  // the bytes written.
-  function encodeInto(text, bytes) {
-    if (wellFormed(text)) return encoder.encodeInto(text, bytes).written;
-    let written = 0;
-    let from = 0;
-    for (const at of loneSurrogates(text)) {
-      written += encoder.encodeInto(text.slice(from, at), bytes.subarray(written)).written;
-      const unit = text.charCodeAt(at);
-      bytes[written++] = 0xed;
-      bytes[written++] = 0x80 | ((unit >> 6) & 0x3f);
-      bytes[written++] = 0x80 | (unit & 0x3f);
-      from = at + 1;
-    }
-    return written + encoder.encodeInto(text.slice(from), bytes.subarray(written)).written;
-  }
-
-  const isSurrogateLead = (bytes, i) =>
-    bytes[i] === 0xed && bytes[i + 1] >= 0xa0 && bytes[i + 1] <= 0xbf && bytes[i + 2] >= 0x80 && bytes[i + 2] <= 0xbf;
-
-  // UTF-8 back to a string, the generalised form of a lone surrogate included.
-  function decodeUtf8(bytes) {
-    const decoder = new TextDecoder();
-    const parts = [];
-    let from = 0;
-    for (let i = bytes.indexOf(0xed); i >= 0 && i + 2 < bytes.length; i = bytes.indexOf(0xed, i + 1)) {
-      if (!isSurrogateLead(bytes, i)) continue;
-      parts.push(decoder.decode(bytes.subarray(from, i)));
-      parts.push(String.fromCharCode(0xd000 | ((bytes[i + 1] & 0x3f) << 6) | (bytes[i + 2] & 0x3f)));
-      from = i + 3;
-      i += 2;
-    }
-    parts.push(decoder.decode(bytes.subarray(from)));
-    return parts.join('');
-  }
-
-  // Where the piece of `text` from `at` ends: never between the halves of a pair.
-  function pieceEnd(text, at) {
-    let end = Math.min(text.length, at + PIECE);
-    if (end < text.length && isHigh(text.charCodeAt(end - 1))) --end;
-    return end;
-  }
+  const Held = typeof module === 'object' && module.exports ? require('./held_text.js') : root.CyrHeldText;
 
   function wrap(m) {
     const json = (pointer) => JSON.parse(m.UTF8ToString(pointer));
     const readings = json(m._cyr_readings());
     const uiTexts = json(m._cyr_ui_texts());
 
-    // Writes a piece of text at the module's input; returns its length in bytes.
-    function put(piece) {
-      const room = piece.length * UTF8_PER_UTF16;
-      const at = m._cyr_input(room);
-      return encodeInto(piece, m.HEAPU8.subarray(at, at + room));
-    }
-
     const output = (length) => {
       const at = m._cyr_output();
       return m.HEAPU8.subarray(at, at + length);
     };
+
+    // Puts a text into the module for the steps of one command: a string as
+    // its UTF-8, a text held as bytes as they are. Returns its length in bytes.
+    function hold(text) {
+      if (!Held.isHeld(text)) {
+        const length = Held.utf8Length(text);
+        const at = m._cyr_input(length);
+        Held.encodeInto(text, m.HEAPU8.subarray(at, at + length));
+        m._cyr_hold_text(length, 0);
+        return length;
+      }
+      const at = m._cyr_input(text.bytes.length);
+      m.HEAPU8.set(text.bytes, at);
+      m._cyr_hold_text(text.bytes.length, text.form === 'windows-1251' ? 1 : 0);
+      return text.bytes.length;
+    }
+
+    // The pieces of a held text of `length` bytes: where each begins and its length.
+    function* piecesOf(length) {
+      for (let at = 0; at < length; at += PIECE) yield [at, Math.min(PIECE, length - at)];
+    }
 
     // The engine's enums by name (cyr_enums), and back by number; a name the
     // engine does not know, or a number out of range it answers, is an error.
@@ -116,16 +74,15 @@
     // The one decision on a text and what it saw and weighed, for the
     // explanation: it gathers what the decision reads, yielding after each piece.
     function* explaining(text, method) {
+      const length = hold(text);
       m._cyr_window_start();
-      let at = 0;
-      let full = false;
-      while (!full && at < text.length) {
-        const end = pieceEnd(text, at);
-        full = m._cyr_window_feed(put(text.slice(at, end))) === 1;
-        at = end;
-        if (!full && at < text.length) yield 0;
+      let read = 0;
+      for (const [at, take] of piecesOf(length)) {
+        if (read) yield 0;
+        read = at + take;
+        if (m._cyr_window_feed(at, take) === 1) break;
       }
-      const kind = checked(m._cyr_decide(at >= text.length ? 1 : 0, methodNumber(method)), 'method');
+      const kind = checked(m._cyr_decide(read >= length ? 1 : 0, methodNumber(method)), 'method');
       const explanation = json(m._cyr_explanation());
       if (kind !== 0) explanation.refusalCaption = refusal(kind).caption;
       return { explanation };
@@ -134,64 +91,65 @@
     // The share of a repair's progress that planning the text takes.
     const PLANNED = 0.5;
 
-    // The plan of a text: its parts (byte ranges of its UTF-8), each with its
-    // reading, whether it is kept, and its refusal kind; yields after each piece.
-    function* planOf(text, method) {
+    // The plan of the held text: its parts (byte ranges of its UTF-8), each
+    // with its reading, whether it is kept, and its refusal kind; yields after each piece.
+    function* planOf(length, method) {
       checked(m._cyr_plan_start(methodNumber(method)), 'method');
-      for (let at = 0; at < text.length;) {
-        const end = pieceEnd(text, at);
-        m._cyr_plan_feed(put(text.slice(at, end)));
-        at = end;
-        if (at < text.length) yield PLANNED * (at / text.length);
+      for (const [at, take] of piecesOf(length)) {
+        if (at) yield PLANNED * (at / length);
+        m._cyr_plan_feed(at, take);
       }
       return json(m._cyr_plan_finish());
     }
 
-    // Applies the last plan to its text; yields the share done after each
-    // piece. Returns the text repaired.
-    function* apply(text) {
+    // Applies the last plan to the held text; yields the share done after
+    // each piece. Returns the repair's UTF-8, gathered in a buffer that grows
+    // as it is written, and whether it differs from the text.
+    function* apply(length) {
       m._cyr_repair_start();
-      const whole = wellFormed(text);
-      const decoder = new TextDecoder();
-      const parts = [];
-      const take = (length) => {
-        const bytes = output(length);
-        parts.push(whole ? decoder.decode(bytes, { stream: true }) : bytes.slice());
+      const repaired = new ArrayBuffer(0, { maxByteLength: m._cyr_repair_room() });
+      const take = (written) => {
+        const at = repaired.byteLength;
+        repaired.resize(at + written);
+        new Uint8Array(repaired, at).set(output(written));
       };
-      for (let at = 0; at < text.length;) {
-        const end = pieceEnd(text, at);
-        take(m._cyr_repair_feed(put(text.slice(at, end))));
-        at = end;
-        if (at < text.length) yield PLANNED + (1 - PLANNED) * (at / text.length);
+      for (const [at, piece] of piecesOf(length)) {
+        if (at) yield PLANNED + (1 - PLANNED) * (at / length);
+        take(m._cyr_repair_feed(at, piece));
       }
       take(m._cyr_repair_finish());
-      if (whole) {
-        parts.push(decoder.decode());
-        return parts.join('');
-      }
-      // Lone surrogates came through as bytes, and are read back whole.
-      const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
-      parts.reduce((at, p) => (bytes.set(p, at), at + p.length), 0);
-      return decodeUtf8(bytes);
+      // A text decoder takes no view of a buffer that can still grow.
+      const fixed = repaired.transferToFixedLength ? repaired.transferToFixedLength() : repaired.slice(0);
+      return { bytes: new Uint8Array(fixed), changed: m._cyr_repair_changed() === 1 };
     }
 
-    // The repair of a text, part by part as its plan says (a reply above a
-    // quote, a mail header above its body; most texts are one part): yields
-    // the share done after each piece, and returns { text, reading, transfer,
-    // kept, parts } or { refusal }. Each part has its reading, transfer,
-    // whether it is kept and its refusal, and where it lies in the text
-    // repaired (`from`, `to`, in its characters).
-    function* repair(text, method) {
-      const parts = yield* planOf(text, method);
+    // The repair of the held text, part by part as its plan says (a reply
+    // above a quote, a mail header above its body; most texts are one
+    // part): yields the share done after each piece, and returns { text,
+    // changed, reading, transfer, kept, parts } or { refusal }, the text
+    // repaired held as bytes where it is long. Each part has its reading,
+    // transfer, whether it is kept and its refusal, and where it lies in the
+    // text repaired (`from`, `to`, in its UTF-16 code units). A text kept
+    // comes back as `null`: it is the text given.
+    function* repairHeld(length, method) {
+      const parts = yield* planOf(length, method);
       const repaired = parts.find((p) => p.refusal === 0 && !p.kept);
       const refused = parts.find((p) => p.refusal !== 0);
       if (!repaired && refused) return { refusal: refusal(refused.refusal) };
       // A text kept whole is one part, however many its plan has.
-      if (!repaired) return { text, kept: true, reading: parts[0].reading, transfer: 0, parts: [{ ...parts[0], from: 0, to: text.length }] };
-      const repairedText = yield* apply(text);
-      json(m._cyr_repaired_ends()).reduce((from, to, i) => Object.assign(parts[i], { from, to }).to, 0);
-      return { text: repairedText, reading: repaired.reading, transfer: repaired.transfer, kept: false, parts };
+      if (!repaired) {
+        const to = m._cyr_held_units();
+        return { text: null, changed: false, kept: true, reading: parts[0].reading, transfer: 0, parts: [{ ...parts[0], from: 0, to }] };
+      }
+      const { bytes, changed } = yield* apply(length);
+      const ends = json(m._cyr_repaired_ends());
+      ends.reduce((from, to, i) => Object.assign(parts[i], { from, to }).to, 0);
+      const text = Held.textOfBytes(bytes, 'utf-8', ends[ends.length - 1]);
+      return { text, changed, reading: repaired.reading, transfer: repaired.transfer, kept: false, parts };
     }
+
+    // The repair of a text; see repairHeld.
+    const repair = (text, method) => repairHeld(hold(text), method);
 
     // A file's bytes, read as the engine reads files: `kind` says whether
     // they are a text at all; a text comes with the form it was read in, and
@@ -207,17 +165,25 @@
         const { repairedLength, ...read } = checked(json(m._cyr_mail(bytes.length, methodNumber(method))), 'method');
         mail = { ...read, repaired: output(repairedLength).slice() };
       }
-      const length = m._cyr_file_text(bytes.length);
-      return { kind, text: decodeUtf8(output(length)), form: FILE_FORMS[m._cyr_file_form()], mail };
+      const form = FILE_FORMS[m._cyr_hold_file(bytes.length)];
+      const length = m._cyr_held_length();
+      // The text is the file's own bytes, or, after a byte-order mark, the UTF-8 they were read as.
+      const held = form === 'utf-8' || form === 'windows-1251' ? bytes : m.HEAPU8.slice(m._cyr_input(0), m._cyr_input(0) + length);
+      const text = Held.textOfBytes(held, form === 'windows-1251' ? form : 'utf-8', m._cyr_held_units());
+      return { kind, text, form, length, mail };
     }
 
     return {
       readings,
       uiTexts,
       repair,
+      repairHeld,
       readFile,
       explaining,
-      decode: (text, method = 'decision') => finish(repair(text, method)),
+      decode: (text, method = 'decision') => {
+        const result = finish(repair(text, method));
+        return result.refusal ? result : { ...result, text: Held.wholeText(result.text === null ? text : result.text) };
+      },
       explain: (text, method = 'decision') => finish(explaining(text, method)).explanation,
     };
   }

@@ -36,10 +36,10 @@ const paragraphs = (text) => text.split('\r\n\r\n').map((p) => p.replace(/\r\n/g
 const { loadEngine } = require(path.join(sourceDir, 'engine.js'));
 loadEngine(require(path.resolve(moduleFile))).then((engine) => {
   const texts = engine.uiTexts;
-  const workerSource = [fs.readFileSync(moduleFile, 'utf8'), code('engine.js'), code('worker.js')].join('\n');
+  const workerSource = [fs.readFileSync(moduleFile, 'utf8'), code('held_text.js'), code('engine.js'), code('worker.js')].join('\n');
   // As a string literal, with every < escaped so that no </script> can occur.
   const script = inline(`var CYR_WORKER_SOURCE = ${JSON.stringify(workerSource).replace(/</g, '\\u003c')};\n` +
-    `${code('history.js')}\n${code('page.js')}`, 'script');
+    `${code('held_text.js')}\n${code('history.js')}\n${code('page.js')}`, 'script');
   const style = inline(source('style.css'), 'style');
   // Only the texts the script itself shows; the rest are in the markup.
   const scriptTexts = {

@@ -6,10 +6,11 @@
 (function () {
   'use strict';
 
-  // A text longer than this is not put into the text area, where every
+  // A text longer than LARGE_TEXT is not put into the text area, where every
   // keystroke would cost a noticeable pause: the area shows its beginning,
-  // and the whole is kept for Decode, Copy and Save.
-  const LARGE_TEXT = 300000;
+  // and the whole is kept, as bytes, for Decode, Copy and Save.
+  const Held = CyrHeldText;
+  const { LARGE_TEXT } = Held;
   const SHOWN_PART = 50000;
   // A decode, or the loading of the engine, that takes longer than this (ms) is shown.
   const SLOW_AFTER = 150;
@@ -132,7 +133,7 @@
   // report, the method and the text it was made from; after a refusal,
   // `refused`; in a run of edits, its kind, what was typed and where it ended.
   const step = (text, fields = {}) => ({
-    text, lineEnd: lineEndOf(text, '\n'), selection: [0, 0], fileName: null, status: '',
+    text, lineEnd: lineEndOf(areaSource(text), '\n'), selection: [0, 0], fileName: null, status: '',
     report: null, input: null, refused: false, mail: null, marks: null, editing: null, typed: '', editEnd: 0, ...fields,
   });
 
@@ -145,17 +146,16 @@
 
   const withLineEnd = (text, lineEnd) => (lineEnd === '\n' ? text : text.replace(/\n/g, lineEnd));
 
-  // The end of a part of `text` that does not split a surrogate pair.
-  function partEnd(text, end) {
-    const last = text.charCodeAt(end - 1);
-    return last >= 0xd800 && last <= 0xdbff ? end - 1 : end;
+  // What of a text the text area shows: a long text's beginning.
+  function areaSource(text) {
+    return isLarge(text) ? Held.startOfText(text, SHOWN_PART) : text;
   }
 
   // Puts a step's text into the text area.
   function show(shown) {
     const { text } = shown;
     if (isLarge(text)) {
-      area.value = text.slice(0, partEnd(text, SHOWN_PART));
+      area.value = areaSource(text);
       area.readOnly = true;
       $('large-note').textContent = `Текст слишком длинный для правки в этом поле (${count(text.length)} знаков), ` +
         `поэтому здесь показано только его начало. «${UI.DECODE}», «Копировать» и «Сохранить» работают со всем текстом.`;
@@ -422,7 +422,7 @@
     const marks = marksOf(result);
     // A text of one part has one decision to explain, built once it is asked for.
     const report = { report: null, input: result.parts.length === 1 ? input : null, marks };
-    const unchanged = result.text === input;
+    const unchanged = result.text === null || !result.changed;
     const status = prefix + repairStatus(result, unchanged);
     if (unchanged) {
       Object.assign(current(), report, { status });
@@ -506,7 +506,7 @@
       item.append(swatch, mark.name);
       legend.append(item);
     }
-    const ends = areaOffsets(currentText(), marks.flatMap((m) => [m.from, m.to]));
+    const ends = areaOffsets(areaSource(currentText()), marks.flatMap((m) => [m.from, m.to]));
     shownMarks = marks.map((mark, i) => {
       const band = document.createElement('div');
       band.className = `band ${mark.colour}`;
@@ -647,7 +647,7 @@
   }
 
   function showMail(mail, read, prefix) {
-    const text = withLineEnd(mailText(mail.messages), lineEndOf(read, '\n'));
+    const text = withLineEnd(mailText(mail.messages), lineEndOf(areaSource(read), '\n'));
     putText(text, { fileName: current().fileName, status: prefix + mailStatus(mail), mail });
   }
 
@@ -709,7 +709,7 @@
 
   async function copy() {
     hideRefusal();
-    const text = currentText();
+    const text = Held.wholeText(currentText());
     if (text === '') {
       setStatus('Копировать нечего: поле пусто.');
       return;
@@ -750,7 +750,7 @@
   function saveText() {
     hideSaveChoice();
     const name = saveName('.txt');
-    download(name, ['\uFEFF', currentText()], 'text/plain;charset=utf-8');
+    download(name, ['\uFEFF', Held.blobPartOf(currentText())], 'text/plain;charset=utf-8');
     setStatus(current().refused
       ? `Текст не расшифрован, поэтому в файл «${name}» (UTF-8) записан текст из поля как есть, без изменений.`
       : `Текст сохраняется в файл «${name}» (UTF-8).`);
@@ -1004,7 +1004,7 @@
     let text = null;
     if (document.activeElement === area && isLarge(currentText()) && area.selectionStart === 0 &&
       area.selectionEnd === area.value.length) {
-      text = currentText();
+      text = Held.wholeText(currentText());
     } else if (selection.rangeCount && $('help-sample').contains(selection.getRangeAt(0).commonAncestorContainer)) {
       text = String(selection);
     }

@@ -6,10 +6,11 @@
 // In:  { type: 'repair', id, text, method }  { type: 'file', id, bytes, method }
 //      { type: 'explain', id, text, method }  { type: 'cancel', id }
 // Out: { type: 'ready', readings } or { type: 'failed', message } once;
-//      { type: 'progress', id, done }, then { type: 'done', id, ... } (with
-//      `kind`, `read`, `form` and `mail` for a file: a file that is no text
-//      comes with its kind alone, a mail file with the mail read and
-//      repaired), { type: 'cancelled', id } or
+//      { type: 'progress', id, done }, then { type: 'done', id, ... } (the
+//      repaired `text`, null where it is the text given; with `kind`,
+//      `read`, `form` and `mail` for a file: a file that is no text comes
+//      with its kind alone, a mail file with the mail read and repaired;
+//      a long text held as bytes), { type: 'cancelled', id } or
 //      { type: 'error', id, message }.
 (function () {
   'use strict';
@@ -32,6 +33,9 @@
     channel.port2.postMessage(null);
   });
 
+  // A text held as bytes goes to the page without a copy.
+  const buffersOf = (text) => (text && typeof text !== 'string' ? [text.bytes.buffer] : []);
+
   async function run(request) {
     const { id } = request;
     let read = null;
@@ -45,10 +49,10 @@
       }
       if (read.mail) {
         postMessage({ type: 'done', id, kind: read.kind, read: read.text, form: read.form, mail: read.mail },
-          [read.mail.repaired.buffer]);
+          [read.mail.repaired.buffer, ...buffersOf(read.text)]);
         return;
       }
-      steps = engine.repair(read.text, request.method);
+      steps = engine.repairHeld(read.length, request.method);
     } else if (request.type === 'explain') {
       steps = engine.explaining(request.text, request.method);
     } else {
@@ -60,7 +64,7 @@
       if (step.done) {
         const result = { type: 'done', id, ...step.value };
         if (read) Object.assign(result, { kind: read.kind, read: read.text, form: read.form });
-        postMessage(result);
+        postMessage(result, [...buffersOf(result.text), ...buffersOf(result.read)]);
         return;
       }
       if (Date.now() - reported >= REPORT_EVERY) {

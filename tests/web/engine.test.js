@@ -6,6 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
+const Held = require('../../web/held_text.js');
 const {
   LETTER, SENTENCE, KINDS, TRANSFER_KINDS, garble, garbleAll, loadEngine, loadModule,
 } = require('./support.js');
@@ -182,7 +183,7 @@ test('the WebAssembly engine', async (t) => {
       ++pieces;
     }
     assert.ok(pieces >= 2, `${pieces} pieces`);
-    assert.equal(step.value.text, long);
+    assert.equal(Held.wholeText(step.value.text), long);
   });
 
   await t.test('keeps an emoji whole at every place around a piece boundary', () => {
@@ -193,17 +194,65 @@ test('the WebAssembly engine', async (t) => {
     const garbled = garble(original, 'koi8-r-as-cp1251');
     const emoji = '😀';
     const at = (text, place) => text.slice(0, place) + emoji + text.slice(place);
-    const places = [
-      ['its high half last in the first piece', PIECE - 1],
-      ['just before the boundary', PIECE - 2],
-      ['first in the second piece', PIECE],
-      ['its high half last in the second piece', 2 * PIECE - 1],
-    ];
+    // The places whose emoji begins in the three bytes before a boundary of
+    // pieces (its bytes split between two pieces), on it, or just after it.
+    const placesAround = (boundary) => {
+      const places = [];
+      for (let place = 0, bytes = 0; bytes <= boundary + 2; bytes += Buffer.byteLength(garbled[place++])) {
+        if (bytes >= boundary - 3) places.push([`its bytes from ${bytes - boundary} of a boundary`, place]);
+      }
+      return places;
+    };
+    const places = [...placesAround(PIECE), ...placesAround(2 * PIECE)];
     for (const [name, place] of places) {
       const result = engine.decode(at(garbled, place));
       assert.equal(result.text.length, original.length + emoji.length, name);
       assert.equal(result.text.slice(place - 2, place + 4), at(original, place).slice(place - 2, place + 4), name);
       assert.ok(result.text === at(original, place), name);
+    }
+  });
+
+  await t.test('holds a long file\'s text as bytes that read as the engine reads them', () => {
+    // Every byte but zero (which makes a file no text), Windows-1251's unassigned 0x98 among them.
+    const every = Buffer.from(Array.from({ length: 255 }, (_, i) => i + 1));
+    const utf16 = Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(`${LETTER} 😀\n`, 'utf16le')]);
+    const cases = [
+      ['Windows-1251 bytes', every, 'windows-1251'],
+      ['UTF-8', Buffer.from(`${LETTER} 😀\n`), 'utf-8'],
+      ['UTF-16 LE', utf16, 'utf-8'],
+    ];
+    for (const [name, unit, heldAs] of cases) {
+      const short = engine.readFile(Uint8Array.from(unit)).text;
+      const repeats = Math.ceil((Held.LARGE_TEXT + 1) / short.length);
+      const long = engine.readFile(Uint8Array.from(Buffer.concat([unit, ...Array(repeats - 1).fill(unit.subarray(unit[0] === 0xff ? 2 : 0))]))).text;
+      assert.ok(Held.isHeld(long) && long.form === heldAs, name);
+      const whole = Held.wholeText(long);
+      assert.equal(long.length, whole.length, name);
+      assert.ok(whole === short.repeat(repeats), name);
+      for (const units of [1, 1000, 1001, 50000]) assert.equal(Held.startOfText(long, units), whole.slice(0, Held.partEnd(whole, units)), name);
+    }
+  });
+
+  await t.test('repairs a long text held as bytes, and says whether it changed', () => {
+    const lines = `${LETTER}\n`.repeat(Math.ceil((Held.LARGE_TEXT + 1) / (LETTER.length + 1)));
+    const koi8 = Uint8Array.from(Buffer.from(garble(lines, 'koi8-r-as-latin-1'), 'latin1'));
+    const read = engine.readFile(koi8);
+    assert.equal(read.text.form, 'windows-1251');
+    const steps = engine.repairHeld(read.length, 'decision');
+    let step;
+    while (!(step = steps.next()).done);
+    const repaired = step.value;
+    assert.ok(Held.isHeld(repaired.text) && repaired.changed);
+    assert.ok(Held.wholeText(repaired.text) === lines);
+    const cases = [
+      ['a long text that reads right', engine.readFile(Uint8Array.from(Buffer.from(lines))).text, false],
+      ['a short garbled text', garble(LETTER, 'koi8-r-as-cp1251'), true],
+      ['a short text that reads right', LETTER, false],
+    ];
+    for (const [name, text, changed] of cases) {
+      const result = engine.decode(text);
+      assert.equal(result.changed, changed, name);
+      assert.equal(result.text === Held.wholeText(text), !changed, name);
     }
   });
 

@@ -611,6 +611,27 @@ test('the web page', async (t) => {
       assert.equal(await status(), 'Расшифровка прервана: текст остался прежним.');
     });
 
+    await t.test('opens a long 8-bit file: Undo brings its text back, Save writes the repair whole with its line ends', async () => {
+      const lines = `${LETTER}\r\n`.repeat(Math.ceil(400000 / (LETTER.length + 2)));
+      const garbled = garble(lines, 'koi8-r-as-cp1251');
+      await page.setInputFiles('#open-file', {
+        name: 'long.txt', mimeType: 'text/plain', buffer: Buffer.from(garble(lines, 'koi8-r-as-latin-1'), 'latin1'),
+      });
+      await page.waitForFunction(() => document.getElementById('status').textContent.includes('Текст расшифрован'));
+      await idle(page);
+      const shown = (text) => text.slice(0, 50000).replace(/\r\n/g, '\n');
+      assert.equal(await area.inputValue(), shown(lines));
+      const saved = await downloadOf(page, () => page.click('#save'));
+      assert.ok(saved.bytes.equals(Buffer.concat([BOM, Buffer.from(lines, 'utf8')])), 'the whole repair saved, CRLF kept');
+      await page.click('#undo');
+      assert.equal(await area.inputValue(), shown(garbled));
+      await page.click('#copy');
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Текст скопирован'));
+      assert.ok(await page.evaluate((text) => navigator.clipboard.readText().then((t) => t === text), garbled), 'the file\'s text copied whole');
+      await page.click('#redo');
+      assert.equal(await area.inputValue(), shown(lines));
+    });
+
     await t.test('keeps the current text over a reload, and no older one when the current is too long to keep', async () => {
       await page.click('#clear');
       await area.fill(garble(SENTENCE, 'cp866-as-cp1251'));
