@@ -26,17 +26,11 @@
     // Puts a text into the module for the steps of one command: a string as
     // its UTF-8, a text held as bytes as they are. Returns its length in bytes.
     function hold(text) {
-      if (!Held.isHeld(text)) {
-        const length = Held.utf8Length(text);
-        const at = m._cyr_input(length);
-        Held.encodeInto(text, m.HEAPU8.subarray(at, at + length));
-        m._cyr_hold_text(length, 0);
-        return length;
-      }
-      const at = m._cyr_input(text.bytes.length);
-      m.HEAPU8.set(text.bytes, at);
-      m._cyr_hold_text(text.bytes.length, text.form === 'windows-1251' ? 1 : 0);
-      return text.bytes.length;
+      const { bytes, form } = Held.isHeld(text) ? text : { bytes: Held.utf8Of(text), form: 'utf-8' };
+      const at = m._cyr_input(bytes.length);  // may grow the module's memory, and so its view
+      m.HEAPU8.set(bytes, at);
+      m._cyr_hold_text(bytes.length, form === 'windows-1251' ? 1 : 0);
+      return bytes.length;
     }
 
     // The pieces of a held text of `length` bytes: where each begins and its length.

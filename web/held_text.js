@@ -41,9 +41,10 @@
     return length;
   }
 
-  // A string as UTF-8 into `bytes`; returns the bytes written.
-  function encodeInto(text, bytes) {
-    if (wellFormed(text)) return encoder.encodeInto(text, bytes).written;
+  // A string's UTF-8, a lone surrogate in its generalised form.
+  function utf8Of(text) {
+    if (wellFormed(text)) return encoder.encode(text);
+    const bytes = new Uint8Array(utf8Length(text));
     let written = 0;
     let from = 0;
     for (const at of loneSurrogates(text)) {
@@ -54,7 +55,8 @@
       bytes[written++] = 0x80 | (unit & 0x3f);
       from = at + 1;
     }
-    return written + encoder.encodeInto(text.slice(from), bytes.subarray(written)).written;
+    encoder.encodeInto(text.slice(from), bytes.subarray(written));
+    return bytes;
   }
 
   const isSurrogateLead = (bytes, i) =>
@@ -119,7 +121,7 @@
     (isHeld(text) && text.form === 'utf-8' && !holdsLoneSurrogate(text.bytes) ? text.bytes : wholeText(text));
 
   const api = {
-    LARGE_TEXT, utf8Length, encodeInto, decodeUtf8, partEnd, textOfBytes, isHeld, wholeText, startOfText, blobPartOf,
+    LARGE_TEXT, utf8Of, decodeUtf8, partEnd, textOfBytes, isHeld, wholeText, startOfText, blobPartOf,
   };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.CyrHeldText = api;
