@@ -275,9 +275,9 @@ std::string ReadableText(const std::vector<ReadableMessage>& messages) {
     for (const ReadableMessage& m : messages) {
         if (!out.empty()) out += "\n";
         for (const ReadableMessage::Field& f : m.fields) out += f.name + ": " + f.text + "\n";
-        for (const std::string& text : m.texts) {
-            out += "\n" + text;
-            if (!text.empty() && text.back() != '\n') out += "\n";
+        for (const ReadableMessage::Text& t : m.texts) {
+            out += "\n" + t.text;
+            if (!t.text.empty() && t.text.back() != '\n') out += "\n";
         }
         for (const ReadableMessage::Attachment& a : m.attachments)
             out += "\n[attachment: " + (a.name.empty() ? std::string("(no name)") : a.name) + ", " + a.type + ", " +

@@ -169,13 +169,10 @@ BodyText ReadBody(std::string_view message, const Entity& e, Method method) {
     const auto* data = reinterpret_cast<const unsigned char*>(b.text.data());
     b.plan = PlanText(data, b.text.size(), method);
     b.repaired.resize(RepairRoom(b.text.size()));
-    b.repaired.resize(RepairByPlan(b.plan, data, b.text.size(), reinterpret_cast<unsigned char*>(b.repaired.data())));
+    b.repaired.resize(
+        RepairByPlan(b.plan, data, b.text.size(), reinterpret_cast<unsigned char*>(b.repaired.data()), &b.partEnds));
     return b;
 }
-
-namespace {
-
-}  // namespace
 
 bool IsTextPart(const Entity& e) {
     return !e.attachment && (e.type.empty() || e.type.rfind("text/", 0) == 0) && e.children.empty();

@@ -48,6 +48,7 @@ struct BodyText {
     std::string text;      // UTF-8 as declared
     Plan plan;
     std::string repaired;  // UTF-8
+    std::vector<std::size_t> partEnds;  // where each part of the plan ends in `repaired`
 };
 BodyText ReadBody(std::string_view message, const Entity& e, Method method);
 

@@ -4,6 +4,7 @@
 #include "mail_walk.h"
 #include "message_repair.h"
 #include "tokens.h"
+#include "transfer.h"
 
 namespace cyr {
 
@@ -153,10 +154,31 @@ std::string AttachmentName(std::string_view message, const cyr::Entity& e, Metho
     return "";
 }
 
+// What one mark says of a whole plan: its first part whose letters changed,
+// else its first refused part, else its first part.
+RepairOutcome WholeOutcome(const Plan& plan) {
+    const PlanPart* refused = nullptr;
+    for (const PlanPart& p : plan) {
+        if (ChangesLetters(p.outcome)) return p.outcome;
+        if (!refused && p.outcome.refusal != Refusal::None) refused = &p;
+    }
+    if (refused) return refused->outcome;
+    return plan.empty() ? RepairOutcome{Refusal::None, READING_UNCHANGED, 0, true} : plan[0].outcome;
+}
+
 void Read(std::string_view message, const cyr::Entity& e, Method method, ReadableMessage& out) {
     if (IsTextPart(e)) {
-        const std::string text = ReadBody(message, e, method).repaired;
-        out.texts.push_back(e.type == "text/html" ? HtmlAsText(text) : text);
+        const BodyText body = ReadBody(message, e, method);
+        ReadableMessage::Text text;
+        if (e.type == "text/html") {
+            text.text = HtmlAsText(body.repaired);
+            text.parts.push_back({text.text.size(), WholeOutcome(body.plan)});
+        } else {
+            text.text = body.repaired;
+            for (std::size_t i = 0; i < body.plan.size() && i < body.partEnds.size(); ++i)
+                text.parts.push_back({body.partEnds[i], body.plan[i].outcome});
+        }
+        out.texts.push_back(std::move(text));
         return;
     }
     if (e.children.empty()) {
@@ -193,9 +215,13 @@ std::vector<ReadableMessage> ReadMail(std::string_view mail, Method method) {
         for (const HeaderField& f : e.fields) {
             const std::string_view name = FieldName(mail, f);
             if (!IsShown(name)) continue;
-            std::string text = ReadField(FieldValue(mail, f), method).text;
-            const std::size_t start = text.find_first_not_of(" \t");
-            r.fields.push_back({std::string(name), start == std::string::npos ? "" : text.substr(start)});
+            const FieldText read = ReadField(FieldValue(mail, f), method);
+            // A field's letters are repaired only where its encoded-words or 8-bit bytes need it.
+            RepairOutcome done{Refusal::None, read.changed ? read.outcome.reading : READING_UNCHANGED,
+                               static_cast<std::uint8_t>(read.encoded ? TRANSFER_ENCODED_WORDS : 0)};
+            done.kept = !read.changed && !read.encoded;
+            const std::size_t start = read.text.find_first_not_of(" \t");
+            r.fields.push_back({std::string(name), start == std::string::npos ? "" : read.text.substr(start), done});
         }
         Read(mail, e, method, r);
         out.push_back(std::move(r));

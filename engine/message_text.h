@@ -16,13 +16,25 @@ namespace cyr {
 struct ReadableMessage {
     struct Field {
         std::string name, text;  // UTF-8
+        RepairOutcome outcome;   // what was done to its letters and its encoded-words
+    };
+    // A text part as read, and each part of it with what was done to it: the
+    // parts of its plan, where each ends in `text`, or one for an HTML part,
+    // whose text is not its repair's.
+    struct TextPart {
+        std::size_t end;
+        RepairOutcome outcome;
+    };
+    struct Text {
+        std::string text;  // UTF-8, repaired
+        std::vector<TextPart> parts;
     };
     struct Attachment {
         std::string name, type;  // UTF-8; the name may be empty
         std::size_t size;        // bytes, decoded
     };
     std::vector<Field> fields;       // From, To, Cc, Date, Subject, in the message's order
-    std::vector<std::string> texts;  // UTF-8, repaired
+    std::vector<Text> texts;
     std::vector<Attachment> attachments;
 };
 

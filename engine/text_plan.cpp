@@ -358,10 +358,21 @@ std::size_t PlanRepair::Feed(const unsigned char* in, std::size_t length, unsign
 
 std::size_t PlanRepair::Finish(unsigned char* out) { return stream_ ? stream_->Finish(out) : 0; }
 
-std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out) {
+std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out,
+                         std::vector<std::size_t>* partEnds) {
     PlanRepair repair(plan);
-    const std::size_t n = repair.Feed(utf8, length, out);
-    return n + repair.Finish(out + n);
+    std::size_t written = 0, fed = 0;
+    // Fed to a part's end, the repair has written that part whole.
+    for (const PlanPart& p : plan) {
+        if (p.end > length) break;
+        written += repair.Feed(utf8 + fed, static_cast<std::size_t>(p.end - fed), out + written);
+        fed = static_cast<std::size_t>(p.end);
+        if (partEnds) partEnds->push_back(written);
+    }
+    written += repair.Feed(utf8 + fed, length - fed, out + written);
+    written += repair.Finish(out + written);
+    if (partEnds && !partEnds->empty()) partEnds->back() = written;
+    return written;
 }
 
 }  // namespace cyr

@@ -86,6 +86,9 @@ private:
     std::vector<std::unique_ptr<RepairStream>> streams_;
 };
 
-std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out);
+// The repair of a whole text as its plan says; `partEnds`, where given,
+// receives where each part of the plan ends in the repair.
+std::size_t RepairByPlan(const Plan& plan, const unsigned char* utf8, std::size_t length, unsigned char* out,
+                         std::vector<std::size_t>* partEnds = nullptr);
 
 }  // namespace cyr

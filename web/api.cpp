@@ -150,6 +150,15 @@ std::size_t RepairByParts(const unsigned char* in, std::size_t length) {
     return written;
 }
 
+// What was done to a part, as the fields of its JSON object: its reading (by
+// index), transfer bits, whether it is kept and its refusal kind.
+void OutcomeFields(cyr::web::Json& j, const cyr::RepairOutcome& o) {
+    j.Field("reading", o.reading);
+    j.Field("transfer", o.transfer);
+    j.Flag("kept", o.kept);
+    j.Field("refusal", static_cast<int>(o.refusal));
+}
+
 // The texts of the user interface, by the names the page gives them.
 std::string UiTexts() {
     static char about[cyr::TEXT_BUFFER_SIZE];
@@ -293,10 +302,7 @@ const char* cyr_plan_finish() {
         j.Open('{');
         j.Field("begin", static_cast<long long>(p.begin));
         j.Field("end", static_cast<long long>(p.end));
-        j.Field("reading", p.outcome.reading);
-        j.Field("transfer", p.outcome.transfer);
-        j.Flag("kept", p.outcome.kept);
-        j.Field("refusal", static_cast<int>(p.outcome.refusal));
+        OutcomeFields(j, p.outcome);
         j.Close('}');
     }
     j.Close(']');
@@ -395,14 +401,32 @@ const char* cyr_mail(std::size_t length, int methodNumber) {
             j.Open('{');
             j.Text("name", f.name.c_str());
             j.Text("text", f.text.c_str());
+            OutcomeFields(j, f.outcome);
             j.Close('}');
         }
         j.Close(']');
         j.Key("texts");
         j.Open('[');
-        for (const std::string& text : m.texts) {
+        for (const cyr::ReadableMessage::Text& t : m.texts) {
             j.Separate();
-            j.Utf8String(text.c_str());
+            j.Open('{');
+            j.Text("text", t.text.c_str());
+            j.Key("parts");
+            j.Open('[');
+            std::size_t from = 0;
+            std::uint64_t units = 0;
+            for (const cyr::ReadableMessage::TextPart& part : t.parts) {
+                const std::size_t end = std::min(part.end, t.text.size());
+                units += Utf16Units(reinterpret_cast<const unsigned char*>(t.text.data()) + from, end - from);
+                from = end;
+                j.Separate();
+                j.Open('{');
+                j.Field("end", static_cast<long long>(units));
+                OutcomeFields(j, part.outcome);
+                j.Close('}');
+            }
+            j.Close(']');
+            j.Close('}');
         }
         j.Close(']');
         j.Key("attachments");

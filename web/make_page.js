@@ -9,6 +9,7 @@
 //   node make_page.js ENGINE_MODULE SOURCE_DIR OUTPUT_HTML
 'use strict';
 
+const acorn = require('acorn');
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
@@ -16,8 +17,32 @@ const path = require('path');
 const [moduleFile, sourceDir, outputFile] = process.argv.slice(2);
 const source = (name) => fs.readFileSync(path.join(sourceDir, name), 'utf8');
 
-// A script without its comment lines, which the page's file need not carry.
-const code = (name) => source(name).replace(/^[ \t]*\/\/.*\n/gm, '');
+// A script without its comments, the indentation of its lines and its blank
+// lines, which the page's file need not carry; its strings and templates
+// stay as they are (found by acorn's tokenizer, the one em++ runs on too).
+function code(name) {
+  const text = source(name).split('');
+  const kept = [];
+  const options = {
+    ecmaVersion: 'latest',
+    onComment: (block, comment, start, end) => {
+      for (let i = start; i < end; ++i) if (text[i] !== '\n') text[i] = ' ';
+    },
+  };
+  for (const token of acorn.tokenizer(text.join(''), options)) {
+    if (token.type === acorn.tokTypes.template || token.type === acorn.tokTypes.string) kept.push([token.start, token.end]);
+  }
+  const within = (at) => kept.some(([start, end]) => at > start && at < end);
+  const lines = [];
+  let at = 0;
+  for (const line of text.join('').split('\n')) {
+    const start = at;
+    at += line.length + 1;
+    if (within(start)) lines.push(within(at - 1) ? line : line.trimEnd());
+    else if (line.trim() !== '') lines.push(within(at - 1) ? line.trimStart() : line.trim());
+  }
+  return `${lines.join('\n')}\n`;
+}
 
 const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 const hash = (text) => `'sha256-${crypto.createHash('sha256').update(text, 'utf8').digest('base64')}'`;

@@ -464,6 +464,20 @@
     });
   }
 
+  // Offsets of a text of LF line ends as offsets of the same text with `lineEnd`.
+  function lineEndOffsets(text, offsets, lineEnd) {
+    if (lineEnd.length === 1) return offsets;
+    let lines = 0;
+    let at = 0;
+    return offsets.map((offset) => {
+      for (let i = text.indexOf('\n', at); i >= 0 && i < offset; i = text.indexOf('\n', i + 1)) {
+        ++lines;
+        at = i + 1;
+      }
+      return offset + lines;
+    });
+  }
+
   // Offsets of a step's text as offsets of the text area, which has LF alone.
   function areaOffsets(text, offsets) {
     const out = [];
@@ -615,21 +629,55 @@
     return ones >= 2 && ones <= 4 ? few : many;
   }
 
-  // One message as a person reads it: its fields, each text, its attachments.
-  function messageText(message) {
-    const lines = message.fields.map((f) => `${fieldName(f.name)}: ${f.text}`);
-    for (const text of message.texts) lines.push('', text.replace(/\r\n?/g, '\n').replace(/\n+$/, ''));
-    for (const a of message.attachments) {
-      lines.push('', `[Вложение: ${a.name || 'без имени'}, ${a.type || 'тип не указан'}, ${bytesCount(a.size)}]`);
+  // A text built line by line, with the parts that were marked in it: what
+  // was done to each and where it lies (`from`, `to`, in its characters).
+  function markedText() {
+    const built = { text: '', parts: [] };
+    built.add = (text, part) => {
+      if (part && text) built.parts.push({ ...part, from: built.text.length, to: built.text.length + text.length });
+      built.text += text;
+    };
+    return built;
+  }
+
+  // One message as a person reads it: its fields, each text, its
+  // attachments; each field and each part of a text marked.
+  function addMessage(built, message) {
+    message.fields.forEach((f, i) => {
+      built.add(`${i ? '\n' : ''}${fieldName(f.name)}: `);
+      built.add(f.text, f);
+    });
+    // Each text and attachment after a blank line.
+    let started = message.fields.length > 0;
+    const blankLine = () => {
+      built.add(started ? '\n\n' : '\n');
+      started = true;
+    };
+    for (const { text, parts } of message.texts) {
+      const shown = text.replace(/\r\n?/g, '\n').replace(/\n+$/, '');
+      blankLine();
+      let from = 0;
+      areaOffsets(text, parts.map((part) => part.end)).forEach((end, i) => {
+        const to = Math.min(end, shown.length);
+        built.add(shown.slice(from, Math.max(from, to)), parts[i]);
+        from = Math.max(from, to);
+      });
+      built.add(shown.slice(from));
     }
-    return lines.join('\n');
+    for (const a of message.attachments) {
+      blankLine();
+      built.add(`[Вложение: ${a.name || 'без имени'}, ${a.type || 'тип не указан'}, ${bytesCount(a.size)}]`);
+    }
   }
 
   // The messages of a mailbox one after another, each under its number.
   function mailText(messages) {
-    if (messages.length === 1) return messageText(messages[0]);
-    return messages.map((message, i) => `——— Письмо ${i + 1} из ${messages.length} ———\n\n${messageText(message)}`)
-      .join('\n\n');
+    const built = markedText();
+    messages.forEach((message, i) => {
+      if (messages.length > 1) built.add(`${i ? '\n\n' : ''}——— Письмо ${i + 1} из ${messages.length} ———\n\n`);
+      addMessage(built, message);
+    });
+    return built;
   }
 
   // What the repair of a mail did, in one sentence.
@@ -646,9 +694,14 @@
     return `${said}.`;
   }
 
+  // A mail as a person reads it, each field and each part of a text marked
+  // with what was done to it.
   function showMail(mail, read, prefix) {
-    const text = withLineEnd(mailText(mail.messages), lineEndOf(areaSource(read), '\n'));
-    putText(text, { fileName: current().fileName, status: prefix + mailStatus(mail), mail });
+    const { text, parts } = mailText(mail.messages);
+    const lineEnd = lineEndOf(areaSource(read), '\n');
+    const ends = lineEndOffsets(text, parts.flatMap((p) => [p.from, p.to]), lineEnd);
+    parts.forEach((part, i) => Object.assign(part, { from: ends[2 * i], to: ends[2 * i + 1] }));
+    putText(withLineEnd(text, lineEnd), { fileName: current().fileName, status: prefix + mailStatus(mail), mail, marks: marksOf({ parts }) });
   }
 
   async function paste() {

@@ -56,6 +56,20 @@ TEST(Plan, EachPartOfALetterComesBackInItsOwnReading) {
         EXPECT_EQ(plan.front().begin, 0u) << c.name;
         EXPECT_EQ(plan.back().end, seen.size()) << c.name;
         for (std::size_t i = 1; i < plan.size(); ++i) EXPECT_EQ(plan[i].begin, plan[i - 1].end) << c.name;
+        // Where each part ends in the repair: between two ends lies that part repaired alone.
+        std::vector<std::size_t> ends;
+        std::vector<unsigned char> out(cyr::RepairRoom(seen.size()));
+        const std::size_t written = cyr::RepairByPlan(plan, Data(seen), seen.size(), out.data(), &ends);
+        ASSERT_EQ(ends.size(), plan.size()) << c.name;
+        EXPECT_EQ(ends.back(), written) << c.name;
+        for (std::size_t i = 0, from = 0; i < plan.size(); from = ends[i++]) {
+            cyr::PlanPart alone = plan[i];
+            alone.begin = 0;
+            alone.end = plan[i].end - plan[i].begin;
+            EXPECT_EQ(Repaired({alone}, seen.substr(plan[i].begin, alone.end)),
+                      std::string(out.begin() + from, out.begin() + ends[i]))
+                << c.name << ", part " << i;
+        }
     }
 }
 

@@ -416,6 +416,12 @@ test('the web page', async (t) => {
     // the message saved back as mail that Python's email package reads whole.
     const mail = mailFiles({ letter: LETTER, sentence: SENTENCE, third: THIRD });
     const koi8Eml = Buffer.from(garble(`Тема письма\n${LETTER}\n${LETTER}`, 'eml'));
+    // The marks of a mail's fields and texts: what was done to each, and what it marks.
+    const KOI8 = 'KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3)';
+    const WORDS = 'без изменений букв, сняты кодировки письма (MIME-слова =?…?=)';
+    const DATE = ['без изменений', 'Mon, 21 Dec 2026 09:30:00 +0300'];
+    const plainFields = (subject) => [['без изменений', 'ivan@example.ru'], ['без изменений', 'anna@example.ru'],
+      ['без изменений', subject], DATE];
     const mailCases = [
       {
         name: 'a KOI8-R .eml of encoded-words and a quoted-printable body',
@@ -427,6 +433,8 @@ test('the web page', async (t) => {
         saved: 'письмо от Ивана.eml',
         parts: [['text/plain', `${LETTER}\r\n${LETTER}`]],
         subjects: ['Тема письма'],
+        marks: [[WORDS, 'Иван Петров <ivan@example.ru>'], [WORDS, 'Анна Сергеевна <anna@example.ru>'], [WORDS, 'Тема письма'],
+          ['без изменений', `${LETTER}\n${LETTER}`]],
       },
       {
         name: 'a multipart .eml: a base64 text, a quoted-printable HTML part and an attachment',
@@ -441,6 +449,8 @@ test('the web page', async (t) => {
         parts: [['text/plain', `${LETTER}\n`], ['text/html', null]],
         subjects: ['Отчёт за июнь'],
         attachment: mail.attachment,
+        marks: [[WORDS, 'Иван Петров <ivan@example.ru>'], [WORDS, 'Анна Сергеевна <anna@example.ru>'], [WORDS, 'Отчёт за июнь'],
+          DATE, ['UTF-8, показанный как Windows-1251', LETTER], [KOI8, `${SENTENCE}\nИван`]],
       },
       {
         name: 'an mbox of three messages in three mix-ups',
@@ -454,6 +464,8 @@ test('the web page', async (t) => {
         saved: 'входящие.mbox',
         parts: [['text/plain', `${LETTER}\n`], ['text/plain', `${SENTENCE}\n`], ['text/plain', `${THIRD}\n`]],
         subjects: ['first', 'second', 'third'],
+        marks: [...plainFields('first'), ['UTF-8, показанный как Windows-1251', LETTER], ...plainFields('second'), [KOI8, SENTENCE],
+          ...plainFields('third'), ['CP866, показанный как Windows-1251, со всеми знаками (схема 7)', THIRD]],
       },
     ];
     for (const c of mailCases) {
@@ -464,6 +476,8 @@ test('the web page', async (t) => {
         const text = await area.inputValue();
         assert.equal(text, c.shown);
         assert.equal(await status(), c.status);
+        assert.deepEqual(await page.$$eval('#marks .band', (bands) => bands.map((b) => [b.title, b.dataset.from, b.dataset.to]))
+          .then((bands) => bands.map(([title, from, to]) => [title, text.slice(from, to)])), c.marks, 'each field and text marked');
         assert.ok(!/<\/?(html|p|div)\b|--=|Content-Type|base64/i.test(text), 'no tags, boundaries or encoded bodies');
         const saved = await downloadOf(page, async () => {
           await page.click('#save');
@@ -490,7 +504,6 @@ test('the web page', async (t) => {
     }
 
     const reply = 'Добрый день, Иван Петрович! Спасибо за подробный отчёт, мы согласны с вашими предложениями.\n\n';
-    const KOI8 = 'KOI8-R, показанный как Windows-1251, со всеми знаками (схема 3)';
     const marked = [
       ['a letter in UTF-8 shown as Windows-1251', garble(LETTER, 'utf-8-as-cp1251'), LETTER, ['UTF-8, показанный как Windows-1251']],
       ['a right reply above a garbled quote', reply + garble(LETTER, 'koi8-r-as-cp1251'), reply + LETTER, ['без изменений', KOI8]],
