@@ -148,7 +148,8 @@
     // A file's bytes, read as the engine reads files: `kind` says whether
     // they are a text at all; a text comes with the form it was read in, and
     // a mail message or mailbox also with `mail`, read and repaired as mail
-    // with `method` (its messages, what was done, the repaired bytes).
+    // with `method` (its messages, what was done, the repaired bytes). The
+    // text stays held in the module, `length` bytes, for repairHeld.
     function readFile(bytes, method = 'decision') {
       const at = m._cyr_input(bytes.length);
       m.HEAPU8.set(bytes, at);
