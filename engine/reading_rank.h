@@ -57,13 +57,18 @@ bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t leng
 
 // A reading made ready for the many stretches it is tried on: where it is one
 // 8-bit pass, what it makes of each character below U+0800 is looked up, in
-// the form the scoring reads.
+// the form the scoring reads; where it is one UTF-8 pass, the byte its view
+// shows each such character as.
 inline constexpr Token LOOKED_UP_END = 0x800;
+// A character whose byte depends on what came before it (a mark of a lost byte).
+inline constexpr std::int16_t BEHIND_VARIES = -2;
 struct PreparedReading {
     int reading;
     bool lookUp;
+    bool byteByByte;  // `behind` holds the bytes
     unsigned char scored[LOOKED_UP_END];
     bool foreign[LOOKED_UP_END];  // its view does not show the character
+    std::int16_t behind[LOOKED_UP_END];
 };
 void PrepareReading(int reading, PreparedReading& prepared);
 

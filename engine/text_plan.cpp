@@ -104,7 +104,9 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
 }
 
 void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) s.blockHigh += utf8[i] >= 0xC0;  // a character's first byte
+    std::uint32_t high = 0;  // counted apart from the state, which the bytes read could alias
+    for (std::size_t i = 0; i < length; ++i) high += utf8[i] >= 0xC0;  // a character's first byte
+    s.blockHigh += high;
     s.block->Feed(utf8, length);
 }
 
@@ -152,6 +154,15 @@ void TakeHead(State& s, const LineShape& shape) {
 
 constexpr bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
+// The first CR or LF in the bytes, else their end: looked for by memchr, which
+// reads many bytes at a time.
+const unsigned char* LineEnd(const unsigned char* bytes, std::size_t length) {
+    const void* lf = std::memchr(bytes, '\n', length);
+    const std::size_t before = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - bytes) : length;
+    const void* cr = std::memchr(bytes, '\r', before);
+    return cr ? static_cast<const unsigned char*>(cr) : bytes + before;
+}
+
 }  // namespace
 
 TextPlanner::TextPlanner(Method method) : state_(new State) { state_->method = method; }
@@ -188,8 +199,7 @@ void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
             continue;
         }
         // The rest of the line goes to the block at once.
-        std::size_t end = i;
-        while (end < length && !IsLineEnd(utf8[end])) ++end;
+        std::size_t end = LineEnd(utf8 + i, length - i) - utf8;
         const bool lineEnds = end < length;
         if (lineEnds) ++end;
         FeedBlock(s, utf8 + i, end - i);
