@@ -425,22 +425,28 @@ bool ReadsAsRussian(const PreparedReading& prepared, const Stretch& stretch) {
             if (state.passes[p].foreign) return true;
         return false;
     };
-    for (std::size_t i = 0; i < stretch.count; ++i) {
-        const Token t = stretch.tokens[i];
-        if (prepared.lookUp && t < LOOKED_UP_END) {
+    // Read into locals: a store to the buffer could otherwise be taken to change them.
+    const Token* const tokens = stretch.tokens;
+    const std::size_t count = stretch.count;
+    const bool lookUp = prepared.lookUp, byteByByte = prepared.byteByByte;
+    unsigned char* const scored = buffer.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Token t = tokens[i];
+        if (lookUp && t < LOOKED_UP_END) {
             if (prepared.foreign[t]) return false;
-            buffer[length++] = prepared.scored[t];
+            scored[length++] = prepared.scored[t];
             continue;
         }
         std::size_t n = 0;
-        if (prepared.byteByByte && t < LOOKED_UP_END && prepared.behind[t] != BEHIND_VARIES) {
-            if (prepared.behind[t] < 0) return false;
-            n = ReadBehind(state, t, prepared.behind[t], out);
+        const int behind = byteByByte && t < LOOKED_UP_END ? prepared.behind[t] : BEHIND_VARIES;
+        if (behind != BEHIND_VARIES) {
+            if (behind < 0) return false;
+            n = ReadBehind(state, t, behind, out);
         } else {
             n = ReadToken(state, t, out);
             if (viewLacks()) return false;
         }
-        for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+        for (std::size_t k = 0; k < n; ++k) scored[length++] = ScoredForm(out[k]);
     }
     const std::size_t n = FinishReading(state, out);
     for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);

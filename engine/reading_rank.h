@@ -56,10 +56,11 @@ std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char
 bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t length);
 
 // A reading made ready for the many stretches it is tried on: where it is one
-// 8-bit pass, what it makes of each character below U+0800 is looked up, in
-// the form the scoring reads; where it is one UTF-8 pass, the byte its view
-// shows each such character as.
-inline constexpr Token LOOKED_UP_END = 0x800;
+// 8-bit pass, what it makes of each character below U+0500 (Latin, Greek and
+// Cyrillic, which the views show letters as) is looked up, in the form the
+// scoring reads; where it is one UTF-8 pass, the byte its view shows each such
+// character as.
+inline constexpr Token LOOKED_UP_END = 0x500;
 // A character whose byte depends on what came before it (a mark of a lost byte).
 inline constexpr std::int16_t BEHIND_VARIES = -2;
 struct PreparedReading {
