@@ -326,31 +326,33 @@ void DecisionWindow::Restart() {
 }
 
 bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
-    constexpr std::size_t PIECE = 4096;
-    Token tokens_[PIECE + 8];
-    for (std::size_t at = 0; at < length && !Full(); at += PIECE) {
-        const std::size_t n = reader.Read(utf8 + at, length - at < PIECE ? length - at : PIECE, tokens_);
-        for (std::size_t i = 0; i < n && !Full(); ++i) {
-            const Token t = tokens_[i];
-            sevenBit.Take(t);
-            if (!started && IsPlain(t)) {
-                if (count == 1) ++skipped;
-                tokens[0] = t;
-                count = 1;
-                continue;
-            }
-            started = true;
-            evidence += IsEvidence(t) || (afterEquals && IsHighHexDigit(t));
-            afterEquals = t == '=';
-            tokens[count++] = t;
-            if (Full() && evidence < WINDOW_EVIDENCE) {
-                // Next to nothing to decide on: start again from here.
-                skipped += count - 1;
-                tokens[0] = t;
-                count = 1;
-                started = false;
-                evidence = 0;
-            }
+    Token read[WINDOW_PIECE + 8];
+    for (std::size_t at = 0; at < length && !Full(); at += WINDOW_PIECE)
+        Take(read, reader.Read(utf8 + at, length - at < WINDOW_PIECE ? length - at : WINDOW_PIECE, read));
+    return Full();
+}
+
+bool DecisionWindow::Take(const Token* read, std::size_t n) {
+    for (std::size_t i = 0; i < n && !Full(); ++i) {
+        const Token t = read[i];
+        sevenBit.Take(t);
+        if (!started && IsPlain(t)) {
+            if (count == 1) ++skipped;
+            tokens[0] = t;
+            count = 1;
+            continue;
+        }
+        started = true;
+        evidence += IsEvidence(t) || (afterEquals && IsHighHexDigit(t));
+        afterEquals = t == '=';
+        tokens[count++] = t;
+        if (Full() && evidence < WINDOW_EVIDENCE) {
+            // Next to nothing to decide on: start again from here.
+            skipped += count - 1;
+            tokens[0] = t;
+            count = 1;
+            started = false;
+            evidence = 0;
         }
     }
     return Full();

@@ -31,6 +31,8 @@ namespace cyr {
 // text (a ✓ in a greeting, an '=' in a first line) does not hide it.
 inline constexpr std::size_t WINDOW_TOKENS = 16384;
 inline constexpr std::uint32_t WINDOW_EVIDENCE = 16;
+// The bytes a window reads into tokens at a time.
+inline constexpr std::size_t WINDOW_PIECE = 4096;
 
 struct DecisionWindow {
     Token tokens[WINDOW_TOKENS];
@@ -45,6 +47,8 @@ struct DecisionWindow {
     // Takes the next piece of the text; true once the window is full, when
     // the rest of the text can no longer change the decision.
     bool Feed(const unsigned char* utf8, std::size_t length);
+    // The same for tokens read elsewhere (`reader` is then not used).
+    bool Take(const Token* read, std::size_t n);
     bool Full() const { return count == WINDOW_TOKENS; }
     // Empties the window for another text; its tokens need no clearing.
     void Restart();

@@ -26,6 +26,10 @@ struct TextPlanner::State {
     bool blankSince = false;
     std::unique_ptr<DecisionWindow> block{new DecisionWindow};
     std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
+    // The text read into tokens once, in the order the blocks take it, for
+    // the block and the whole text alike (the Decode command's own search
+    // feeds the whole text alone).
+    TokenReader reader;
     Plan parts;
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
     std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
@@ -107,7 +111,12 @@ void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
     std::uint32_t high = 0;  // counted apart from the state, which the bytes read could alias
     for (std::size_t i = 0; i < length; ++i) high += utf8[i] >= 0xC0;  // a character's first byte
     s.blockHigh += high;
-    s.block->Feed(utf8, length);
+    Token read[WINDOW_PIECE + 8];
+    for (std::size_t at = 0; at < length; at += WINDOW_PIECE) {
+        const std::size_t n = s.reader.Read(utf8 + at, length - at < WINDOW_PIECE ? length - at : WINDOW_PIECE, read);
+        s.block->Take(read, n);
+        if (!s.whole->Full()) s.whole->Take(read, n);
+    }
 }
 
 void EndBlock(State& s, std::uint64_t end) {
@@ -168,13 +177,23 @@ const unsigned char* LineEnd(const unsigned char* bytes, std::size_t length) {
 TextPlanner::TextPlanner(Method method) : state_(new State) { state_->method = method; }
 TextPlanner::~TextPlanner() { delete state_; }
 
-bool TextPlanner::WindowFull() const { return state_->whole->Full(); }
+bool TextPlanner::WindowFull() const {
+    const State& s = *state_;
+    const DecisionWindow& w = *s.whole;
+    // The start of a line held back has not reached the window yet: it is
+    // taken by a copy, where it could fill the window.
+    if (w.Full() || s.headCount == 0 || w.count + s.reader.heldCount + s.headCount < WINDOW_TOKENS) return w.Full();
+    const std::unique_ptr<DecisionWindow> probe(new DecisionWindow(w));
+    TokenReader reader = s.reader;
+    Token read[LINE_START_MAX + 8];
+    return probe->Take(read, reader.Read(s.head, s.headCount, read));
+}
 
 void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
     State& s = *state_;
-    s.whole->Feed(utf8, length);
     // The Decode command's own search plans one part: no block is looked at.
     if (s.method == Method::Ordered) {
+        s.whole->Feed(utf8, length);
         s.offset += length;
         return;
     }
@@ -276,6 +295,9 @@ Plan TextPlanner::Finish() {
         ShapeLine(s.head, s.headCount, true, shape);
         TakeHead(s, shape);
     }
+    // What is held at the end of the text is the last block's and the whole text's.
+    s.block->reader = s.reader;
+    s.whole->reader = s.reader;
     EndBlock(s, s.offset);
     bool anyOwn = false;
     for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
