@@ -333,28 +333,43 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
 }
 
 bool DecisionWindow::Take(const Token* read, std::size_t n) {
-    for (std::size_t i = 0; i < n && !Full(); ++i) {
-        const Token t = read[i];
-        sevenBit.Take(t);
-        if (!started && IsPlain(t)) {
+    // Counted in locals while the window fills: the stores to its tokens
+    // could otherwise be taken to change them.
+    SevenBitSigns signs = sevenBit;
+    std::size_t i = 0;
+    while (i < n && !Full()) {
+        if (!started && IsPlain(read[i])) {
+            signs.Take(read[i]);
             if (count == 1) ++skipped;
-            tokens[0] = t;
+            tokens[0] = read[i++];
             count = 1;
             continue;
         }
         started = true;
-        evidence += IsEvidence(t) || (afterEquals && IsHighHexDigit(t));
-        afterEquals = t == '=';
-        tokens[count++] = t;
+        std::size_t taken = count;
+        std::uint32_t letters = evidence;
+        bool equals = afterEquals;
+        const std::size_t end = i + (n - i < WINDOW_TOKENS - taken ? n - i : WINDOW_TOKENS - taken);
+        for (; i < end; ++i) {
+            const Token t = read[i];
+            signs.Take(t);
+            letters += IsEvidence(t) || (equals && IsHighHexDigit(t));
+            equals = t == '=';
+            tokens[taken++] = t;
+        }
+        count = taken;
+        evidence = letters;
+        afterEquals = equals;
         if (Full() && evidence < WINDOW_EVIDENCE) {
             // Next to nothing to decide on: start again from here.
             skipped += count - 1;
-            tokens[0] = t;
+            tokens[0] = read[i - 1];
             count = 1;
             started = false;
             evidence = 0;
         }
     }
+    sevenBit = signs;
     return Full();
 }
 
