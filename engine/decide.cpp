@@ -333,26 +333,23 @@ bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
 }
 
 bool DecisionWindow::Take(const Token* read, std::size_t n) {
-    // Counted in locals while the window fills: the stores to its tokens
-    // could otherwise be taken to change them.
-    SevenBitSigns signs = sevenBit;
     std::size_t i = 0;
     while (i < n && !Full()) {
         if (!started && IsPlain(read[i])) {
-            signs.Take(read[i]);
             if (count == 1) ++skipped;
             tokens[0] = read[i++];
             count = 1;
             continue;
         }
         started = true;
+        // Counted in locals while the window fills: the stores to its tokens
+        // could otherwise be taken to change them.
         std::size_t taken = count;
         std::uint32_t letters = evidence;
         bool equals = afterEquals;
         const std::size_t end = i + (n - i < WINDOW_TOKENS - taken ? n - i : WINDOW_TOKENS - taken);
         for (; i < end; ++i) {
             const Token t = read[i];
-            signs.Take(t);
             letters += IsEvidence(t) || (equals && IsHighHexDigit(t));
             equals = t == '=';
             tokens[taken++] = t;
@@ -369,6 +366,9 @@ bool DecisionWindow::Take(const Token* read, std::size_t n) {
             evidence = 0;
         }
     }
+    // The signs of every token taken, on a copy of their own for the same reason.
+    SevenBitSigns signs = sevenBit;
+    for (std::size_t k = 0; k < i && signs.seen < SEVEN_BIT_REACH; ++k) signs.Take(read[k]);
     sevenBit = signs;
     return Full();
 }
