@@ -348,6 +348,10 @@ bool DecisionWindow::Take(const Token* read, std::size_t n) {
         std::uint32_t letters = evidence;
         bool equals = afterEquals;
         const std::size_t end = i + (n - i < WINDOW_TOKENS - taken ? n - i : WINDOW_TOKENS - taken);
+        if (fillOnly && letters >= WINDOW_EVIDENCE) {
+            taken += end - i;
+            i = end;
+        }
         for (; i < end; ++i) {
             const Token t = read[i];
             letters += IsEvidence(t) || (equals && IsHighHexDigit(t));
@@ -366,6 +370,7 @@ bool DecisionWindow::Take(const Token* read, std::size_t n) {
             evidence = 0;
         }
     }
+    if (fillOnly) return Full();
     // The signs of every token taken, on a copy of their own for the same reason.
     SevenBitSigns signs = sevenBit;
     for (std::size_t k = 0; k < i && signs.seen < SEVEN_BIT_REACH; ++k) signs.Take(read[k]);

@@ -43,6 +43,9 @@ struct DecisionWindow {
     bool afterEquals = false;
     SevenBitSigns sevenBit;  // of every token fed, for a text that holds nothing above U+007F
     TokenReader reader;
+    // Only whether the window fills is still asked, not what it holds: once
+    // it has its evidence, the tokens are counted and no longer kept.
+    bool fillOnly = false;
 
     // Takes the next piece of the text; true once the window is full, when
     // the rest of the text can no longer change the decision.

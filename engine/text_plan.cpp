@@ -31,6 +31,7 @@ struct TextPlanner::State {
     // feeds the whole text alone).
     TokenReader reader;
     Plan parts;
+    bool anyOwn = false;      // a part decided on its own letters
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
     std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
     std::vector<std::unique_ptr<PreparedReading>> knownReadings;  // theirs, made ready to be tried
@@ -107,6 +108,10 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
     return Decide(w, atEnd, s.method);
 }
 
+// One block, or none that can decide alone: the whole text is one part,
+// decided as the one decision decides it.
+bool OnePart(const State& s) { return s.parts.size() <= 1 || !s.anyOwn; }
+
 void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
     std::uint32_t high = 0;  // counted apart from the state, which the bytes read could alias
     for (std::size_t i = 0; i < length; ++i) high += utf8[i] >= 0xC0;  // a character's first byte
@@ -133,6 +138,9 @@ void EndBlock(State& s, std::uint64_t end) {
         s.plainStart = true;
     } else {
         s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});
+        s.anyOwn = s.anyOwn || own;
+        // Parts are only added: once the text is more than one, it stays so.
+        s.whole->fillOnly = !OnePart(s);
         s.shortStarts.resize(s.parts.size());
         if (!own) s.shortStarts.back().assign(w.tokens, w.tokens + std::min<std::size_t>(w.count, KNOWN_STRETCH + 1));
         if (own && s.known.size() < KNOWN_MAX &&
@@ -299,11 +307,7 @@ Plan TextPlanner::Finish() {
     s.block->reader = s.reader;
     s.whole->reader = s.reader;
     EndBlock(s, s.offset);
-    bool anyOwn = false;
-    for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
-    // One block, or none that can decide alone: the whole text is one part,
-    // decided as the one decision decides it.
-    if (s.parts.size() <= 1 || !anyOwn) return onePart();
+    if (OnePart(s)) return onePart();
     s.shortStarts.resize(s.parts.size());
     if (s.plainStart && s.parts.size() > 1) {
         s.parts[1].begin = 0;
