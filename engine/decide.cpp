@@ -322,6 +322,7 @@ void DecisionWindow::Restart() {
     evidence = 0;
     afterEquals = false;
     sevenBit = SevenBitSigns{};
+    signsCounted = 0;
     reader = TokenReader{};
 }
 
@@ -337,8 +338,10 @@ bool DecisionWindow::Take(const Token* read, std::size_t n) {
     while (i < n && !Full()) {
         if (!started && IsPlain(read[i])) {
             if (count == 1) ++skipped;
+            sevenBit.Take(read[i]);
             tokens[0] = read[i++];
             count = 1;
+            signsCounted = 1;
             continue;
         }
         started = true;
@@ -362,20 +365,27 @@ bool DecisionWindow::Take(const Token* read, std::size_t n) {
         evidence = letters;
         afterEquals = equals;
         if (Full() && evidence < WINDOW_EVIDENCE) {
-            // Next to nothing to decide on: start again from here.
+            // Next to nothing to decide on: start again from here, the
+            // signs of the tokens let go counted first.
+            Signs();
             skipped += count - 1;
             tokens[0] = read[i - 1];
             count = 1;
+            signsCounted = 1;
             started = false;
             evidence = 0;
         }
     }
-    if (fillOnly) return Full();
-    // The signs of every token taken, on a copy of their own for the same reason.
-    SevenBitSigns signs = sevenBit;
-    for (std::size_t k = 0; k < i && signs.seen < SEVEN_BIT_REACH; ++k) signs.Take(read[k]);
-    sevenBit = signs;
     return Full();
+}
+
+const SevenBitSigns& DecisionWindow::Signs() {
+    // On a copy of their own, which the stores could otherwise be taken to change.
+    SevenBitSigns signs = sevenBit;
+    for (std::size_t k = signsCounted; k < count && signs.seen < SEVEN_BIT_REACH; ++k) signs.Take(tokens[k]);
+    sevenBit = signs;
+    signsCounted = count;
+    return sevenBit;
 }
 
 namespace {
@@ -466,21 +476,22 @@ RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method,
     const std::uint8_t transfer =
         method == Method::Ordered ? std::uint8_t{TRANSFER_HIGH_ESCAPES} : FindTransfers(window.tokens, window.count);
     const Text text = Transferred(window, atEnd, transfer);
-    if (!Holds(text, WordToken)) return DecideOn(text, atEnd, method, transfer, window.sevenBit, t, signs);
+    const SevenBitSigns& sevenBit = window.Signs();
+    if (!Holds(text, WordToken)) return DecideOn(text, atEnd, method, transfer, sevenBit, t, signs);
 
     const Text rest = Part(text, RestToken);
     if (Holds(rest, IsEvidence)) {
-        RepairOutcome outcome = DecideOn(rest, atEnd, method, transfer, window.sevenBit, t, signs);
+        RepairOutcome outcome = DecideOn(rest, atEnd, method, transfer, sevenBit, t, signs);
         if (outcome.refusal == Refusal::None) {
             const auto wordTrace = std::make_unique<RepairTrace>();
             Signs wordSigns;
             const RepairOutcome words =
-                DecideOn(Part(text, WordToken), atEnd, method, transfer, window.sevenBit, *wordTrace, wordSigns);
+                DecideOn(Part(text, WordToken), atEnd, method, transfer, sevenBit, *wordTrace, wordSigns);
             if (words.refusal == Refusal::None) outcome.wordReading = words.reading;
             return outcome;
         }
     }
-    RepairOutcome outcome = DecideOn(Part(text, AnyToken), atEnd, method, transfer, window.sevenBit, t, signs);
+    RepairOutcome outcome = DecideOn(Part(text, AnyToken), atEnd, method, transfer, sevenBit, t, signs);
     if (outcome.refusal == Refusal::None) outcome.wordReading = outcome.reading;
     return outcome;
 }

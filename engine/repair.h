@@ -41,7 +41,11 @@ struct DecisionWindow {
     bool started = false;
     std::uint32_t evidence = 0;  // letters above U+007F and escapes of high-bit bytes in the window
     bool afterEquals = false;
-    SevenBitSigns sevenBit;  // of every token fed, for a text that holds nothing above U+007F
+    // The signs of every token fed, for a text that holds nothing above
+    // U+007F: counted only when a decision asks for them (Signs), since most
+    // windows of a letter's blocks are never decided.
+    SevenBitSigns sevenBit;
+    std::size_t signsCounted = 0;  // of tokens[0, count), those sevenBit has seen
     TokenReader reader;
     // Only whether the window fills is still asked, not what it holds: once
     // it has its evidence, the tokens are counted and no longer kept.
@@ -53,6 +57,8 @@ struct DecisionWindow {
     // The same for tokens read elsewhere (`reader` is then not used).
     bool Take(const Token* read, std::size_t n);
     bool Full() const { return count == WINDOW_TOKENS; }
+    // The signs of every token fed so far.
+    const SevenBitSigns& Signs();
     // Empties the window for another text; its tokens need no clearing.
     void Restart();
 };
