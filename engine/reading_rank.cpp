@@ -103,12 +103,13 @@ Scripts CountScripts(const unsigned char* sample, std::size_t length, int scheme
 
 }  // namespace
 
-Stretch StretchOf(const Token* text, std::size_t count, bool atEnd) {
+Stretch StretchOf(const Token* text, std::size_t count, bool atEnd, std::size_t most) {
     std::size_t first = 0;
     while (first < count && text[first] < 0x80) ++first;
     const Token* tokens = text + first;
+    const std::size_t reach = most < STRETCH_TOKENS ? most : STRETCH_TOKENS;
     std::size_t n = 0, high = 0;
-    while (first + n < count && n < STRETCH_TOKENS && high < STRETCH_HIGH) high += tokens[n++] >= 0x80;
+    while (first + n < count && n < reach && high < STRETCH_HIGH) high += tokens[n++] >= 0x80;
     return {tokens, n, atEnd && first + n == count};
 }
 

@@ -20,7 +20,8 @@ struct Stretch {
     bool whole;  // it runs to the end of the text
 };
 
-Stretch StretchOf(const Token* text, std::size_t count, bool atEnd);
+// At most `most` tokens of it: the stretch as it would be cut there, read no further.
+Stretch StretchOf(const Token* text, std::size_t count, bool atEnd, std::size_t most = SIZE_MAX);
 
 // The Windows-1251 form of the text that the ordered search and the scheme
 // ranking read: from one byte before its first high-bit byte, zero-terminated

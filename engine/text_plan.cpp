@@ -64,11 +64,8 @@ constexpr std::size_t KNOWN_STRETCH = 512;
 // The stretch a known reading is tried on: a block's characters with
 // `transfer` undone, only as far as the stretch reaches.
 Stretch KnownStretch(const Token* tokens, std::size_t count, std::uint8_t transfer, bool atEnd, std::vector<Token>& text) {
-    auto tried = [](Stretch stretch) {
-        return stretch.count > KNOWN_STRETCH ? Stretch{stretch.tokens, KNOWN_STRETCH, false} : stretch;
-    };
     // With nothing to undo the block is the text.
-    if (transfer == 0) return tried(StretchOf(tokens, count, atEnd));
+    if (transfer == 0) return StretchOf(tokens, count, atEnd, KNOWN_STRETCH);
     text.clear();
     text.reserve(count + TRANSFER_OUTPUT_MAX);
     TransferState state;
@@ -86,7 +83,7 @@ Stretch KnownStretch(const Token* tokens, std::size_t count, std::uint8_t transf
         const std::size_t n = FinishTransfer(state, moved);
         text.insert(text.end(), moved, moved + n);
     }
-    return tried(StretchOf(text.data(), text.size(), atEnd && i == count));
+    return StretchOf(text.data(), text.size(), atEnd && i == count, KNOWN_STRETCH);
 }
 
 RepairOutcome Known(State& s, DecisionWindow& w) {
