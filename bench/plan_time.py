@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The plan's time beside the one decision's on the benchmark letter: the
-least time of each of cyr_bench_speed's repetitions, which a loaded machine
-disturbs less than their median.
+least CPU time of each of cyr_bench_speed's repetitions, which a loaded
+machine disturbs less than their median of the time that passed.
 
   python3 bench/plan_time.py [--build DIR] [--repetitions N]
 """
@@ -23,7 +23,7 @@ def least_times(program, repetitions):
             continue
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[run["time_unit"]]
         name = run["run_name"]
-        least[name] = min(least.get(name, float("inf")), run["real_time"] * scale)
+        least[name] = min(least.get(name, float("inf")), run["cpu_time"] * scale)
     return least
 
 
@@ -33,7 +33,7 @@ def main():
     parser.add_argument("--repetitions", type=int, default=15)
     args = parser.parse_args()
     least = least_times(os.path.join(args.build, "bench", "cyr_bench_speed"), args.repetitions)
-    print("| letter of ten paragraphs | one decision (time) | plan, one mix-up | plan, two mix-ups in turn |")
+    print("| letter of ten paragraphs | one decision (CPU time) | plan, one mix-up | plan, two mix-ups in turn |")
     print("|---|---|---|---|")
     for length in (4096, 32768):
         decide = least[f"BM_DecideAndRepair/{length}"]
