@@ -322,38 +322,70 @@ void DecisionWindow::Restart() {
     evidence = 0;
     afterEquals = false;
     sevenBit = SevenBitSigns{};
+    signsCounted = 0;
     reader = TokenReader{};
 }
 
 bool DecisionWindow::Feed(const unsigned char* utf8, std::size_t length) {
-    constexpr std::size_t PIECE = 4096;
-    Token tokens_[PIECE + 8];
-    for (std::size_t at = 0; at < length && !Full(); at += PIECE) {
-        const std::size_t n = reader.Read(utf8 + at, length - at < PIECE ? length - at : PIECE, tokens_);
-        for (std::size_t i = 0; i < n && !Full(); ++i) {
-            const Token t = tokens_[i];
-            sevenBit.Take(t);
-            if (!started && IsPlain(t)) {
-                if (count == 1) ++skipped;
-                tokens[0] = t;
-                count = 1;
-                continue;
-            }
-            started = true;
-            evidence += IsEvidence(t) || (afterEquals && IsHighHexDigit(t));
-            afterEquals = t == '=';
-            tokens[count++] = t;
-            if (Full() && evidence < WINDOW_EVIDENCE) {
-                // Next to nothing to decide on: start again from here.
-                skipped += count - 1;
-                tokens[0] = t;
-                count = 1;
-                started = false;
-                evidence = 0;
-            }
+    Token read[WINDOW_PIECE + 8];
+    for (std::size_t at = 0; at < length && !Full(); at += WINDOW_PIECE)
+        Take(read, reader.Read(utf8 + at, length - at < WINDOW_PIECE ? length - at : WINDOW_PIECE, read));
+    return Full();
+}
+
+bool DecisionWindow::Take(const Token* read, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && !Full()) {
+        if (!started && IsPlain(read[i])) {
+            if (count == 1) ++skipped;
+            sevenBit.Take(read[i]);
+            tokens[0] = read[i++];
+            count = 1;
+            signsCounted = 1;
+            continue;
+        }
+        started = true;
+        // Counted in locals while the window fills: the stores to its tokens
+        // could otherwise be taken to change them.
+        std::size_t taken = count;
+        std::uint32_t letters = evidence;
+        bool equals = afterEquals;
+        const std::size_t end = i + (n - i < WINDOW_TOKENS - taken ? n - i : WINDOW_TOKENS - taken);
+        if (fillOnly && letters >= WINDOW_EVIDENCE) {
+            taken += end - i;
+            i = end;
+        }
+        for (; i < end; ++i) {
+            const Token t = read[i];
+            letters += IsEvidence(t) || (equals && IsHighHexDigit(t));
+            equals = t == '=';
+            tokens[taken++] = t;
+        }
+        count = taken;
+        evidence = letters;
+        afterEquals = equals;
+        if (Full() && evidence < WINDOW_EVIDENCE) {
+            // Next to nothing to decide on: start again from here, the
+            // signs of the tokens let go counted first.
+            Signs();
+            skipped += count - 1;
+            tokens[0] = read[i - 1];
+            count = 1;
+            signsCounted = 1;
+            started = false;
+            evidence = 0;
         }
     }
     return Full();
+}
+
+const SevenBitSigns& DecisionWindow::Signs() {
+    // On a copy of their own, which the stores could otherwise be taken to change.
+    SevenBitSigns signs = sevenBit;
+    for (std::size_t k = signsCounted; k < count && signs.seen < SEVEN_BIT_REACH; ++k) signs.Take(tokens[k]);
+    sevenBit = signs;
+    signsCounted = count;
+    return sevenBit;
 }
 
 namespace {
@@ -444,21 +476,22 @@ RepairOutcome DecideWindow(DecisionWindow& window, bool textEnds, Method method,
     const std::uint8_t transfer =
         method == Method::Ordered ? std::uint8_t{TRANSFER_HIGH_ESCAPES} : FindTransfers(window.tokens, window.count);
     const Text text = Transferred(window, atEnd, transfer);
-    if (!Holds(text, WordToken)) return DecideOn(text, atEnd, method, transfer, window.sevenBit, t, signs);
+    const SevenBitSigns& sevenBit = window.Signs();
+    if (!Holds(text, WordToken)) return DecideOn(text, atEnd, method, transfer, sevenBit, t, signs);
 
     const Text rest = Part(text, RestToken);
     if (Holds(rest, IsEvidence)) {
-        RepairOutcome outcome = DecideOn(rest, atEnd, method, transfer, window.sevenBit, t, signs);
+        RepairOutcome outcome = DecideOn(rest, atEnd, method, transfer, sevenBit, t, signs);
         if (outcome.refusal == Refusal::None) {
             const auto wordTrace = std::make_unique<RepairTrace>();
             Signs wordSigns;
             const RepairOutcome words =
-                DecideOn(Part(text, WordToken), atEnd, method, transfer, window.sevenBit, *wordTrace, wordSigns);
+                DecideOn(Part(text, WordToken), atEnd, method, transfer, sevenBit, *wordTrace, wordSigns);
             if (words.refusal == Refusal::None) outcome.wordReading = words.reading;
             return outcome;
         }
     }
-    RepairOutcome outcome = DecideOn(Part(text, AnyToken), atEnd, method, transfer, window.sevenBit, t, signs);
+    RepairOutcome outcome = DecideOn(Part(text, AnyToken), atEnd, method, transfer, sevenBit, t, signs);
     if (outcome.refusal == Refusal::None) outcome.wordReading = outcome.reading;
     return outcome;
 }

@@ -184,39 +184,47 @@ constexpr std::array<std::array<unsigned char, 256>, SCHEME_COUNT + 1> FOLDED = 
 
 void BuildCandidate(const unsigned char* sample, std::uint32_t length, int scheme, Candidate& c) {
     const std::array<unsigned char, 256>& fold = FOLDED[scheme];
-    c.length = c.noLetters = c.words = 0;
+    // Counted in locals, which the stores to the candidate's bytes cannot be taken to change.
+    unsigned char* bytes = c.bytes;
+    std::uint32_t n = 0, noLetters = 0, words = 0;
+    auto append = [&](unsigned char b) {
+        if (n < CANDIDATE_CAPACITY) bytes[n++] = b;
+    };
     bool inWord = false;
     for (std::uint32_t k = 0; k < length; ++k) {
         const unsigned char x = sample[k];
         const unsigned char z = fold[x];
         if (!IsHighBit(z)) {
-            if (c.length == 0 || IsHighBit(c.bytes[c.length - 1])) Append(c, z);
+            if (n == 0 || IsHighBit(bytes[n - 1])) append(z);
             inWord = false;
             continue;
         }
         if (z != NO_LETTER) {
-            if (c.length == CANDIDATE_CAPACITY) continue;  // W counts the letters kept
-            if (!inWord) ++c.words;
+            if (n == CANDIDATE_CAPACITY) continue;  // W counts the letters kept
+            if (!inWord) ++words;
             inWord = true;
-            c.bytes[c.length++] = z;
+            bytes[n++] = z;
             continue;
         }
         inWord = false;
         // The third and later bytes of a run of equal bytes (a frame line, a
         // row of dashes) shrink the run's NO_LETTERs to one.
         if (k >= 2 && sample[k - 1] == x && sample[k - 2] == x) {
-            if (c.length && c.bytes[c.length - 1] == NO_LETTER) {
-                --c.length;
-                if (c.length && c.bytes[c.length - 1] == NO_LETTER) {
-                    --c.length;
-                    if (c.noLetters) --c.noLetters;
+            if (n && bytes[n - 1] == NO_LETTER) {
+                --n;
+                if (n && bytes[n - 1] == NO_LETTER) {
+                    --n;
+                    if (noLetters) --noLetters;
                 }
             }
         } else {
-            ++c.noLetters;
+            ++noLetters;
         }
-        Append(c, NO_LETTER);
+        append(NO_LETTER);
     }
+    c.length = n;
+    c.noLetters = noLetters;
+    c.words = words;
 }
 
 void CloseCandidate(Candidate& c) {

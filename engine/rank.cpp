@@ -46,29 +46,40 @@ constexpr std::array<unsigned char, 256> SYMBOLS = [] {
 
 // Weighs every letter run of the candidate, its end included, and counts the
 // NO_LETTER bytes inside words (next to a letter or to another NO_LETTER).
+// The counts are kept in locals: a store to `r` could otherwise be taken to
+// change the candidate's bytes.
 void WeighLetters(const Candidate& c, SchemeRank& r) {
+    const unsigned char* bytes = c.bytes;
+    const std::uint32_t length = c.length;
+    std::uint32_t attached = 0, cost = 0, events = 0;
     int a = LM_BOUNDARY, b = LM_BOUNDARY;
-    for (std::uint32_t i = 0; i <= c.length; ++i) {
-        const int symbol = i < c.length ? SYMBOLS[c.bytes[i]] : LM_BOUNDARY;
-        if (i < c.length && c.bytes[i] == NO_LETTER &&
-            ((i > 0 && IsHighBit(c.bytes[i - 1])) || (i + 1 < c.length && IsHighBit(c.bytes[i + 1]))))
-            ++r.attached;
+    for (std::uint32_t i = 0; i <= length; ++i) {
+        const int symbol = i < length ? SYMBOLS[bytes[i]] : LM_BOUNDARY;
+        if (i < length && bytes[i] == NO_LETTER &&
+            ((i > 0 && IsHighBit(bytes[i - 1])) || (i + 1 < length && IsHighBit(bytes[i + 1]))))
+            ++attached;
         if (symbol == LM_BOUNDARY && b == LM_BOUNDARY) continue;
-        r.cost += TrigramCost(a, b, symbol);
-        ++r.events;
+        cost += TrigramCost(a, b, symbol);
+        ++events;
         a = symbol == LM_BOUNDARY ? LM_BOUNDARY : b;
         b = symbol;
     }
+    r.attached += attached;
+    r.cost += cost;
+    r.events += events;
 }
 
 // Counts the capitals right after a small letter and those right after another capital.
 void CountCapitals(const unsigned char* sample, std::uint32_t length, int scheme, SchemeRank& r) {
     const ByteMap& map = SCHEME_MAPS[scheme];
+    std::uint32_t inner = 0, runs = 0;
     for (std::uint32_t k = 1; k < length; ++k) {
         if (!IsHighBit(sample[k]) || !IsHighBit(sample[k - 1]) || !IsRussianCapitalByte(map[sample[k]])) continue;
-        r.innerCapitals += IsRussianSmallByte(map[sample[k - 1]]);
-        r.capitalRuns += IsRussianCapitalByte(map[sample[k - 1]]);
+        inner += IsRussianSmallByte(map[sample[k - 1]]);
+        runs += IsRussianCapitalByte(map[sample[k - 1]]);
     }
+    r.innerCapitals += inner;
+    r.capitalRuns += runs;
 }
 
 // The score without the word lists, which are costly and only settle close calls.

@@ -101,9 +101,9 @@ std::size_t Interrupt(ReadingPass& pass, Token* out) {
     return Flush(pass, out);
 }
 
-std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
-    if (pass.punctuation) return PunctuationPass(pass, t, out);
-    const int byte = ByteBehind(pass, t, pass.count > 0);
+// A token through a pass that is not a punctuation one, `byte` the one
+// ByteBehind gives for it.
+[[gnu::always_inline]] inline std::size_t PassBehind(ReadingPass& pass, Token t, int byte, Token* out) {
     pass.foreign += byte < 0;
     if (pass.encoding != CodePage::Utf8) {
         // A completion reads what its scheme reads as the scheme does, and
@@ -160,6 +160,11 @@ std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
     return n + Flush(pass, out + n);
 }
 
+std::size_t Pass(ReadingPass& pass, Token t, Token* out) {
+    if (pass.punctuation) return PunctuationPass(pass, t, out);
+    return PassBehind(pass, t, ByteBehind(pass, t, pass.count > 0), out);
+}
+
 }  // namespace
 
 void StartReading(ReadingState& state, int reading) {
@@ -201,6 +206,15 @@ std::size_t ReadToken(ReadingState& state, Token t, Token* out) {
         out[written++] = first[n - 1];
     }
     return written;
+}
+
+bool ReadsByteByByte(const ReadingState& state) {
+    const ReadingPass& pass = state.passes[0];
+    return state.passCount == 1 && !pass.lossy && !pass.punctuation;
+}
+
+std::size_t ReadBehind(ReadingState& state, Token t, int byte, Token* out) {
+    return PassBehind(state.passes[0], t, byte, out);
 }
 
 std::size_t FinishReading(ReadingState& state, Token* out) {

@@ -57,6 +57,12 @@ int ByteBehind(const ReadingPass& pass, Token t, bool inSequence);
 // Reads one token; writes what it becomes (at most PASS_OUTPUT_MAX tokens).
 std::size_t ReadToken(ReadingState& state, Token t, Token* out);
 
+// Whether the reading is one pass that reads each token by the byte behind it
+// alone (not lossy, not punctuation): then ReadBehind reads it as ReadToken
+// does, given the byte ByteBehind gives for the token, looked up once.
+bool ReadsByteByByte(const ReadingState& state);
+std::size_t ReadBehind(ReadingState& state, Token t, int byte, Token* out);
+
 // At the end of the text: what is held back.
 std::size_t FinishReading(ReadingState& state, Token* out);
 

@@ -103,12 +103,13 @@ Scripts CountScripts(const unsigned char* sample, std::size_t length, int scheme
 
 }  // namespace
 
-Stretch StretchOf(const Token* text, std::size_t count, bool atEnd) {
+Stretch StretchOf(const Token* text, std::size_t count, bool atEnd, std::size_t most) {
     std::size_t first = 0;
     while (first < count && text[first] < 0x80) ++first;
     const Token* tokens = text + first;
+    const std::size_t reach = most < STRETCH_TOKENS ? most : STRETCH_TOKENS;
     std::size_t n = 0, high = 0;
-    while (first + n < count && n < STRETCH_TOKENS && high < STRETCH_HIGH) high += tokens[n++] >= 0x80;
+    while (first + n < count && n < reach && high < STRETCH_HIGH) high += tokens[n++] >= 0x80;
     return {tokens, n, atEnd && first + n == count};
 }
 
@@ -392,6 +393,13 @@ void PrepareReading(int reading, PreparedReading& prepared) {
     StartReading(state, reading);
     const ReadingPass& pass = state.passes[0];
     prepared.lookUp = state.passCount == 1 && pass.encoding != CodePage::Utf8 && !pass.lossy && !pass.punctuation;
+    prepared.byteByByte = !prepared.lookUp && ReadsByteByByte(state);
+    if (prepared.byteByByte) {
+        for (Token t = 0; t < LOOKED_UP_END; ++t) {
+            const int alone = ByteBehind(pass, t, false);
+            prepared.behind[t] = alone == ByteBehind(pass, t, true) ? static_cast<std::int16_t>(alone) : BEHIND_VARIES;
+        }
+    }
     if (!prepared.lookUp) return;
     // One token in, one out, whatever came before: an 8-bit pass holds nothing back.
     for (Token t = 0; t < LOOKED_UP_END; ++t) {
@@ -409,26 +417,43 @@ bool ReadsAsRussian(const PreparedReading& prepared, const Stretch& stretch) {
     StartReading(state, reading);
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[PASS_OUTPUT_MAX * stretch.count + PASS_OUTPUT_MAX + 1]);
     std::size_t length = 0;
-    bool foreign = false;
     Token out[PASS_OUTPUT_MAX];
-    for (std::size_t i = 0; i < stretch.count; ++i) {
-        const Token t = stretch.tokens[i];
-        if (prepared.lookUp && t < LOOKED_UP_END) {
-            buffer[length++] = prepared.scored[t];
-            foreign = foreign || prepared.foreign[t];
+    // A view that does not show the text does not read it, nor a UTF-8
+    // reading that finds no UTF-8 in it, however Russian what they leave as
+    // it is: the first character the view lacks settles it.
+    auto viewLacks = [&] {
+        for (int p = 0; p < state.passCount; ++p)
+            if (state.passes[p].foreign) return true;
+        return false;
+    };
+    // Read into locals: a store to the buffer could otherwise be taken to change them.
+    const Token* const tokens = stretch.tokens;
+    const std::size_t count = stretch.count;
+    const bool lookUp = prepared.lookUp, byteByByte = prepared.byteByByte;
+    unsigned char* const scored = buffer.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Token t = tokens[i];
+        if (lookUp && t < LOOKED_UP_END) {
+            if (prepared.foreign[t]) return false;
+            scored[length++] = prepared.scored[t];
             continue;
         }
-        const std::size_t n = ReadToken(state, t, out);
-        for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
+        std::size_t n = 0;
+        const int behind = byteByByte && t < LOOKED_UP_END ? prepared.behind[t] : BEHIND_VARIES;
+        if (behind != BEHIND_VARIES) {
+            if (behind < 0) return false;
+            n = ReadBehind(state, t, behind, out);
+        } else {
+            n = ReadToken(state, t, out);
+            if (viewLacks()) return false;
+        }
+        for (std::size_t k = 0; k < n; ++k) scored[length++] = ScoredForm(out[k]);
     }
     const std::size_t n = FinishReading(state, out);
     for (std::size_t k = 0; k < n; ++k) buffer[length++] = ScoredForm(out[k]);
-    // A view that does not show the text does not read it, nor a UTF-8
-    // reading that finds no UTF-8 in it, however Russian what they leave as it is.
-    if (foreign) return false;
+    if (viewLacks()) return false;
     for (int p = 0; p < state.passCount; ++p) {
         const ReadingPass& pass = state.passes[p];
-        if (pass.foreign) return false;
         if (pass.encoding == CodePage::Utf8 && (pass.sequences == 0 || BROKEN_SHARE * pass.broken > pass.sequences))
             return false;
     }

@@ -20,7 +20,8 @@ struct Stretch {
     bool whole;  // it runs to the end of the text
 };
 
-Stretch StretchOf(const Token* text, std::size_t count, bool atEnd);
+// At most `most` tokens of it: the stretch as it would be cut there, read no further.
+Stretch StretchOf(const Token* text, std::size_t count, bool atEnd, std::size_t most = SIZE_MAX);
 
 // The Windows-1251 form of the text that the ordered search and the scheme
 // ranking read: from one byte before its first high-bit byte, zero-terminated
@@ -56,14 +57,20 @@ std::int32_t SchemeRepairScore(int scheme, const Stretch& stretch, unsigned char
 bool SchemeLeavesLatin(int scheme, const unsigned char* sample, std::size_t length);
 
 // A reading made ready for the many stretches it is tried on: where it is one
-// 8-bit pass, what it makes of each character below U+0800 is looked up, in
-// the form the scoring reads.
-inline constexpr Token LOOKED_UP_END = 0x800;
+// 8-bit pass, what it makes of each character below U+0500 (Latin, Greek and
+// Cyrillic, which the views show letters as) is looked up, in the form the
+// scoring reads; where it is one UTF-8 pass, the byte its view shows each such
+// character as.
+inline constexpr Token LOOKED_UP_END = 0x500;
+// A character whose byte depends on what came before it (a mark of a lost byte).
+inline constexpr std::int16_t BEHIND_VARIES = -2;
 struct PreparedReading {
     int reading;
     bool lookUp;
+    bool byteByByte;  // `behind` holds the bytes
     unsigned char scored[LOOKED_UP_END];
     bool foreign[LOOKED_UP_END];  // its view does not show the character
+    std::int16_t behind[LOOKED_UP_END];
 };
 void PrepareReading(int reading, PreparedReading& prepared);
 

@@ -31,6 +31,8 @@ namespace cyr {
 // text (a ✓ in a greeting, an '=' in a first line) does not hide it.
 inline constexpr std::size_t WINDOW_TOKENS = 16384;
 inline constexpr std::uint32_t WINDOW_EVIDENCE = 16;
+// The bytes a window reads into tokens at a time.
+inline constexpr std::size_t WINDOW_PIECE = 4096;
 
 struct DecisionWindow {
     Token tokens[WINDOW_TOKENS];
@@ -39,13 +41,24 @@ struct DecisionWindow {
     bool started = false;
     std::uint32_t evidence = 0;  // letters above U+007F and escapes of high-bit bytes in the window
     bool afterEquals = false;
-    SevenBitSigns sevenBit;  // of every token fed, for a text that holds nothing above U+007F
+    // The signs of every token fed, for a text that holds nothing above
+    // U+007F: counted only when a decision asks for them (Signs), since most
+    // windows of a letter's blocks are never decided.
+    SevenBitSigns sevenBit;
+    std::size_t signsCounted = 0;  // of tokens[0, count), those sevenBit has seen
     TokenReader reader;
+    // Only whether the window fills is still asked, not what it holds: once
+    // it has its evidence, the tokens are counted and no longer kept.
+    bool fillOnly = false;
 
     // Takes the next piece of the text; true once the window is full, when
     // the rest of the text can no longer change the decision.
     bool Feed(const unsigned char* utf8, std::size_t length);
+    // The same for tokens read elsewhere (`reader` is then not used).
+    bool Take(const Token* read, std::size_t n);
     bool Full() const { return count == WINDOW_TOKENS; }
+    // The signs of every token fed so far.
+    const SevenBitSigns& Signs();
     // Empties the window for another text; its tokens need no clearing.
     void Restart();
 };

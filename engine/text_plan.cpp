@@ -26,7 +26,12 @@ struct TextPlanner::State {
     bool blankSince = false;
     std::unique_ptr<DecisionWindow> block{new DecisionWindow};
     std::unique_ptr<DecisionWindow> whole{new DecisionWindow};
+    // The text read into tokens once, in the order the blocks take it, for
+    // the block and the whole text alike (the Decode command's own search
+    // feeds the whole text alone).
+    TokenReader reader;
     Plan parts;
+    bool anyOwn = false;      // a part decided on its own letters
     bool plainStart = false;  // the first part is plain ASCII, to be read as the one after it
     std::vector<RepairOutcome> known;  // the outcomes the letter's blocks were decided to need so far
     std::vector<std::unique_ptr<PreparedReading>> knownReadings;  // theirs, made ready to be tried
@@ -59,11 +64,8 @@ constexpr std::size_t KNOWN_STRETCH = 512;
 // The stretch a known reading is tried on: a block's characters with
 // `transfer` undone, only as far as the stretch reaches.
 Stretch KnownStretch(const Token* tokens, std::size_t count, std::uint8_t transfer, bool atEnd, std::vector<Token>& text) {
-    auto tried = [](Stretch stretch) {
-        return stretch.count > KNOWN_STRETCH ? Stretch{stretch.tokens, KNOWN_STRETCH, false} : stretch;
-    };
     // With nothing to undo the block is the text.
-    if (transfer == 0) return tried(StretchOf(tokens, count, atEnd));
+    if (transfer == 0) return StretchOf(tokens, count, atEnd, KNOWN_STRETCH);
     text.clear();
     text.reserve(count + TRANSFER_OUTPUT_MAX);
     TransferState state;
@@ -81,7 +83,7 @@ Stretch KnownStretch(const Token* tokens, std::size_t count, std::uint8_t transf
         const std::size_t n = FinishTransfer(state, moved);
         text.insert(text.end(), moved, moved + n);
     }
-    return tried(StretchOf(text.data(), text.size(), atEnd && i == count));
+    return StretchOf(text.data(), text.size(), atEnd && i == count, KNOWN_STRETCH);
 }
 
 RepairOutcome Known(State& s, DecisionWindow& w) {
@@ -103,9 +105,20 @@ RepairOutcome Known(State& s, DecisionWindow& w) {
     return Decide(w, atEnd, s.method);
 }
 
+// One block, or none that can decide alone: the whole text is one part,
+// decided as the one decision decides it.
+bool OnePart(const State& s) { return s.parts.size() <= 1 || !s.anyOwn; }
+
 void FeedBlock(State& s, const unsigned char* utf8, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) s.blockHigh += utf8[i] >= 0xC0;  // a character's first byte
-    s.block->Feed(utf8, length);
+    std::uint32_t high = 0;  // counted apart from the state, which the bytes read could alias
+    for (std::size_t i = 0; i < length; ++i) high += utf8[i] >= 0xC0;  // a character's first byte
+    s.blockHigh += high;
+    Token read[WINDOW_PIECE + 8];
+    for (std::size_t at = 0; at < length; at += WINDOW_PIECE) {
+        const std::size_t n = s.reader.Read(utf8 + at, length - at < WINDOW_PIECE ? length - at : WINDOW_PIECE, read);
+        s.block->Take(read, n);
+        if (!s.whole->Full()) s.whole->Take(read, n);
+    }
 }
 
 void EndBlock(State& s, std::uint64_t end) {
@@ -122,6 +135,9 @@ void EndBlock(State& s, std::uint64_t end) {
         s.plainStart = true;
     } else {
         s.parts.push_back({s.blockBegin, end, own ? Known(s, w) : Decide(w, !w.Full(), s.method), own});
+        s.anyOwn = s.anyOwn || own;
+        // Parts are only added: once the text is more than one, it stays so.
+        s.whole->fillOnly = !OnePart(s);
         s.shortStarts.resize(s.parts.size());
         if (!own) s.shortStarts.back().assign(w.tokens, w.tokens + std::min<std::size_t>(w.count, KNOWN_STRETCH + 1));
         if (own && s.known.size() < KNOWN_MAX &&
@@ -152,18 +168,37 @@ void TakeHead(State& s, const LineShape& shape) {
 
 constexpr bool IsLineEnd(unsigned char c) { return c == '\n' || c == '\r'; }
 
+// The first CR or LF in the bytes, else their end: looked for by memchr, which
+// reads many bytes at a time.
+const unsigned char* LineEnd(const unsigned char* bytes, std::size_t length) {
+    const void* lf = std::memchr(bytes, '\n', length);
+    const std::size_t before = lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - bytes) : length;
+    const void* cr = std::memchr(bytes, '\r', before);
+    return cr ? static_cast<const unsigned char*>(cr) : bytes + before;
+}
+
 }  // namespace
 
 TextPlanner::TextPlanner(Method method) : state_(new State) { state_->method = method; }
 TextPlanner::~TextPlanner() { delete state_; }
 
-bool TextPlanner::WindowFull() const { return state_->whole->Full(); }
+bool TextPlanner::WindowFull() const {
+    const State& s = *state_;
+    const DecisionWindow& w = *s.whole;
+    // The start of a line held back has not reached the window yet: it is
+    // taken by a copy, where it could fill the window.
+    if (w.Full() || s.headCount == 0 || w.count + s.reader.heldCount + s.headCount < WINDOW_TOKENS) return w.Full();
+    const std::unique_ptr<DecisionWindow> probe(new DecisionWindow(w));
+    TokenReader reader = s.reader;
+    Token read[LINE_START_MAX + 8];
+    return probe->Take(read, reader.Read(s.head, s.headCount, read));
+}
 
 void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
     State& s = *state_;
-    s.whole->Feed(utf8, length);
     // The Decode command's own search plans one part: no block is looked at.
     if (s.method == Method::Ordered) {
+        s.whole->Feed(utf8, length);
         s.offset += length;
         return;
     }
@@ -188,8 +223,7 @@ void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
             continue;
         }
         // The rest of the line goes to the block at once.
-        std::size_t end = i;
-        while (end < length && !IsLineEnd(utf8[end])) ++end;
+        std::size_t end = LineEnd(utf8 + i, length - i) - utf8;
         const bool lineEnds = end < length;
         if (lineEnds) ++end;
         FeedBlock(s, utf8 + i, end - i);
@@ -266,12 +300,11 @@ Plan TextPlanner::Finish() {
         ShapeLine(s.head, s.headCount, true, shape);
         TakeHead(s, shape);
     }
+    // What is held at the end of the text is the last block's and the whole text's.
+    s.block->reader = s.reader;
+    s.whole->reader = s.reader;
     EndBlock(s, s.offset);
-    bool anyOwn = false;
-    for (const PlanPart& p : s.parts) anyOwn = anyOwn || p.ownDecision;
-    // One block, or none that can decide alone: the whole text is one part,
-    // decided as the one decision decides it.
-    if (s.parts.size() <= 1 || !anyOwn) return onePart();
+    if (OnePart(s)) return onePart();
     s.shortStarts.resize(s.parts.size());
     if (s.plainStart && s.parts.size() > 1) {
         s.parts[1].begin = 0;

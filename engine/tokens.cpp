@@ -57,6 +57,13 @@ std::size_t TokenReader::Read(const unsigned char* in, std::size_t length, Token
             out[written++] = in[i++];
             continue;
         }
+        // Two bytes, as Cyrillic and Latin-1 letters are: a lead of C2..DF
+        // before a continuation byte is always a character.
+        if (in[i] >= 0xC2 && in[i] <= 0xDF && i + 1 < length && (in[i + 1] & 0xC0) == 0x80) {
+            out[written++] = static_cast<Token>((in[i] & 0x1F) << 6 | (in[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
         Token t;
         const std::size_t used = ReadOne(in + i, length - i, t);
         if (used == 0) {

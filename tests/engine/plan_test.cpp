@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plan_cases.h"
 #include "repair.h"
 #include "repair_text.h"
+#include "text_blocks.h"
 #include "text_plan.h"
 
 namespace {
@@ -96,6 +99,39 @@ TEST(Plan, ATextOfOnePartIsDecidedAsTheOneDecisionDecidesIt) {
         ASSERT_EQ(plan.size(), 1u) << text;
         EXPECT_EQ(plan[0].outcome.refusal, one.refusal) << text;
         EXPECT_EQ(plan[0].outcome.reading, one.reading) << text;
+    }
+}
+
+// The start of the last line may still be held, its shape unknown (quote
+// marks, white space): the window is asked about as if it had taken it. So
+// for one paragraph and for many, whose own parts the whole text's window no
+// longer keeps tokens for.
+TEST(Plan, TheWholeTextFillsTheWindowWhereTheOneDecisionsWindowIsFull) {
+    std::string line;
+    for (int i = 0; i < 63; ++i) line += "\xd0\xb6";  // ж
+    for (const char* between : {"\n", "\n\n"}) {
+        // Characters up to 60 short of the window, then the start of a line.
+        std::string body;
+        std::size_t characters = 0;
+        while (characters + 64 + 2 <= cyr::WINDOW_TOKENS - 60) {
+            body += line + between;
+            characters += 63 + std::strlen(between);
+        }
+        body += std::string(cyr::WINDOW_TOKENS - 60 - characters - 1, 'x') + '\n';
+        for (const char mark : {'>', ' '}) {
+            for (std::size_t held = 1; held < cyr::LINE_START_MAX; held += 3) {
+                const std::string text = body + std::string(held, mark);
+                const auto window = std::make_unique<cyr::DecisionWindow>();
+                const bool full = window->Feed(Data(text), text.size());
+                for (const std::size_t piece : {1u, 7u, 4096u, 1u << 20}) {
+                    cyr::TextPlanner planner(cyr::Method::Decision);
+                    for (std::size_t at = 0; at < text.size(); at += piece)
+                        planner.Feed(Data(text) + at, std::min(piece, text.size() - at));
+                    EXPECT_EQ(planner.WindowFull(), full)
+                        << held << " of '" << mark << "' after lines apart by " << std::strlen(between) << ", pieces of " << piece;
+                }
+            }
+        }
     }
 }
 
