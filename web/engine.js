@@ -13,6 +13,33 @@
 
   const Held = typeof module === 'object' && module.exports ? require('./held_text.js') : root.CyrHeldText;
 
+  // Bytes gathered as they come, at most `most` of them: in a buffer that
+  // grows, where the engine can resize one, so that they are held once; else
+  // copied, and joined at the end.
+  function growingBytes(most) {
+    if (!ArrayBuffer.prototype.resize) {
+      const pieces = [];
+      return {
+        add: (bytes) => pieces.push(bytes.slice()),
+        whole: () => {
+          const bytes = new Uint8Array(pieces.reduce((n, p) => n + p.length, 0));
+          pieces.reduce((at, p) => (bytes.set(p, at), at + p.length), 0);
+          return bytes;
+        },
+      };
+    }
+    const buffer = new ArrayBuffer(0, { maxByteLength: most });
+    return {
+      add(bytes) {
+        const at = buffer.byteLength;
+        buffer.resize(at + bytes.length);
+        new Uint8Array(buffer, at).set(bytes);
+      },
+      // A text decoder takes no view of a buffer that can still grow.
+      whole: () => new Uint8Array(buffer.transferToFixedLength ? buffer.transferToFixedLength() : buffer.slice(0)),
+    };
+  }
+
   function wrap(m) {
     const json = (pointer) => JSON.parse(m.UTF8ToString(pointer));
     const readings = json(m._cyr_readings());
@@ -97,24 +124,16 @@
     }
 
     // Applies the last plan to the held text; yields the share done after
-    // each piece. Returns the repair's UTF-8, gathered in a buffer that grows
-    // as it is written, and whether it differs from the text.
+    // each piece. Returns the repair's UTF-8 and whether it differs from the text.
     function* apply(length) {
       m._cyr_repair_start();
-      const repaired = new ArrayBuffer(0, { maxByteLength: m._cyr_repair_room() });
-      const take = (written) => {
-        const at = repaired.byteLength;
-        repaired.resize(at + written);
-        new Uint8Array(repaired, at).set(output(written));
-      };
+      const repaired = growingBytes(m._cyr_repair_room());
       for (const [at, piece] of piecesOf(length)) {
         if (at) yield PLANNED + (1 - PLANNED) * (at / length);
-        take(m._cyr_repair_feed(at, piece));
+        repaired.add(output(m._cyr_repair_feed(at, piece)));
       }
-      take(m._cyr_repair_finish());
-      // A text decoder takes no view of a buffer that can still grow.
-      const fixed = repaired.transferToFixedLength ? repaired.transferToFixedLength() : repaired.slice(0);
-      return { bytes: new Uint8Array(fixed), changed: m._cyr_repair_changed() === 1 };
+      repaired.add(output(m._cyr_repair_finish()));
+      return { bytes: repaired.whole(), changed: m._cyr_repair_changed() === 1 };
     }
 
     // The repair of the held text, part by part as its plan says (a reply
