@@ -238,11 +238,6 @@ void TextPlanner::Feed(const unsigned char* utf8, std::size_t length) {
 
 namespace {
 
-// A block too short to decide takes the reading of a neighbour that repairs
-// (the one before, else the one after), unless it reads as Russian as it
-// stands (a signature under a garbled body), its neighbours leave their
-// letters as they are, or that reading does not read it as Russian (a line of
-// another mix-up): then it keeps what its own few letters gave.
 // A reading made ready to be tried: the one a known block of the letter made
 // ready, else one made here once for every block that is tried in it.
 const PreparedReading& ReadyReading(const State& s, int reading, std::vector<std::unique_ptr<PreparedReading>>& made) {
@@ -255,6 +250,11 @@ const PreparedReading& ReadyReading(const State& s, int reading, std::vector<std
     return *made.back();
 }
 
+// A block too short to decide takes the reading of a neighbour that repairs
+// (the one before, else the one after), unless it reads as Russian as it
+// stands (a signature under a garbled body), its neighbours leave their
+// letters as they are, or that reading does not read it as Russian (a line of
+// another mix-up): then it keeps what its own few letters gave.
 void LendReadings(State& s) {
     Plan& parts = s.parts;
     std::vector<std::unique_ptr<PreparedReading>> made;

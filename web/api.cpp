@@ -244,11 +244,6 @@ void cyr_window_start() {
     else *window = cyr::DecisionWindow{};
 }
 
-// The plan's text is gathered for the one decision too, which decides a text
-// of one part: `windowFull` once the rest can no longer change it, and
-// `fedPastWindow` when more of the text came after that.
-bool windowFull = false, fedPastWindow = false;
-
 // Takes the held text's bytes from `from`, `length` of them; 1 once the
 // rest can no longer change the decision.
 int cyr_window_feed(std::size_t from, std::size_t length) {
@@ -256,8 +251,9 @@ int cyr_window_feed(std::size_t from, std::size_t length) {
     return window->Feed(piece.bytes, piece.length) ? 1 : 0;
 }
 
-// Decides with a method (by its number in cyr_enums); `atEnd` says the whole
-// text was fed. Returns the refusal's number, 0 when a reading was found.
+// Decides with a method (by its number in cyr_enums); `atEnd` says the text
+// ends in the window (it did not fill). Returns the refusal's number, 0 when
+// a reading was found.
 int cyr_decide(int atEnd, int methodNumber) {
     if (!cyr::web::MethodOf(methodNumber, method)) return OUT_OF_RANGE;
     outcome = cyr::Decide(*window, atEnd != 0, method, &trace);
@@ -271,8 +267,6 @@ const char* cyr_explanation() { return Keep(cyr::web::ExplainJson(method, outcom
 int cyr_plan_start(int methodNumber) {
     if (!cyr::web::MethodOf(methodNumber, method)) return OUT_OF_RANGE;
     planner.reset(new cyr::TextPlanner(method));
-    cyr_window_start();
-    windowFull = fedPastWindow = false;
     return 0;
 }
 
@@ -280,8 +274,6 @@ int cyr_plan_start(int methodNumber) {
 void cyr_plan_feed(std::size_t from, std::size_t length) {
     const Piece piece = HeldPiece(from, length);
     planner->Feed(piece.bytes, piece.length);
-    if (windowFull) fedPastWindow = true;
-    else windowFull = window->Feed(piece.bytes, piece.length);
 }
 
 // The plan of the whole text fed, as JSON: its parts, each with its bytes,
@@ -290,11 +282,6 @@ void cyr_plan_feed(std::size_t from, std::size_t length) {
 const char* cyr_plan_finish() {
     plan = planner->Finish();
     planner.reset();
-    if (plan.size() <= 1) {
-        const cyr::RepairOutcome decided = cyr::Decide(*window, !fedPastWindow, method, nullptr);
-        if (plan.empty()) plan.push_back({0, 0, decided, true});
-        else plan[0].outcome = decided;
-    }
     cyr::web::Json j;
     j.Open('[');
     for (const cyr::PlanPart& p : plan) {

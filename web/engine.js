@@ -97,13 +97,13 @@
     function* explaining(text, method) {
       const length = hold(text);
       m._cyr_window_start();
-      let read = 0;
+      let full = false;
       for (const [at, take] of piecesOf(length)) {
-        if (read) yield 0;
-        read = at + take;
-        if (m._cyr_window_feed(at, take) === 1) break;
+        if (at) yield 0;
+        if ((full = m._cyr_window_feed(at, take) === 1)) break;
       }
-      const kind = checked(m._cyr_decide(read >= length ? 1 : 0, methodNumber(method)), 'method');
+      // A window that filled may have more text after it, as the plan decides too.
+      const kind = checked(m._cyr_decide(full ? 0 : 1, methodNumber(method)), 'method');
       const explanation = json(m._cyr_explanation());
       if (kind !== 0) explanation.refusalCaption = refusal(kind).caption;
       return { explanation };
@@ -182,7 +182,8 @@
       const form = FILE_FORMS[m._cyr_hold_file(bytes.length)];
       const length = m._cyr_held_length();
       // The text is the file's own bytes, or, after a byte-order mark, the UTF-8 they were read as.
-      const held = form === 'utf-8' || form === 'windows-1251' ? bytes : m.HEAPU8.slice(m._cyr_input(0), m._cyr_input(0) + length);
+      const heldAt = m._cyr_input(0);
+      const held = form === 'utf-8' || form === 'windows-1251' ? bytes : m.HEAPU8.slice(heldAt, heldAt + length);
       const text = Held.textOfBytes(held, form === 'windows-1251' ? form : 'utf-8', m._cyr_held_units());
       return { kind, text, form, length, mail };
     }

@@ -464,20 +464,6 @@
     });
   }
 
-  // Offsets of a text of LF line ends as offsets of the same text with `lineEnd`.
-  function lineEndOffsets(text, offsets, lineEnd) {
-    if (lineEnd.length === 1) return offsets;
-    let lines = 0;
-    let at = 0;
-    return offsets.map((offset) => {
-      for (let i = text.indexOf('\n', at); i >= 0 && i < offset; i = text.indexOf('\n', i + 1)) {
-        ++lines;
-        at = i + 1;
-      }
-      return offset + lines;
-    });
-  }
-
   // Offsets of a step's text as offsets of the text area, which has LF alone.
   function areaOffsets(text, offsets) {
     const out = [];
@@ -629,11 +615,13 @@
     return ones >= 2 && ones <= 4 ? few : many;
   }
 
-  // A text built line by line, with the parts that were marked in it: what
-  // was done to each and where it lies (`from`, `to`, in its characters).
-  function markedText() {
+  // A text built line by line with `lineEnd` for its line ends, and the
+  // parts that were marked in it: what was done to each and where it lies
+  // (`from`, `to`, in its characters).
+  function markedText(lineEnd) {
     const built = { text: '', parts: [] };
-    built.add = (text, part) => {
+    built.add = (lines, part) => {
+      const text = withLineEnd(lines, lineEnd);
       if (part && text) built.parts.push({ ...part, from: built.text.length, to: built.text.length + text.length });
       built.text += text;
     };
@@ -671,8 +659,8 @@
   }
 
   // The messages of a mailbox one after another, each under its number.
-  function mailText(messages) {
-    const built = markedText();
+  function mailText(messages, lineEnd) {
+    const built = markedText(lineEnd);
     messages.forEach((message, i) => {
       if (messages.length > 1) built.add(`${i ? '\n\n' : ''}——— Письмо ${i + 1} из ${messages.length} ———\n\n`);
       addMessage(built, message);
@@ -697,11 +685,8 @@
   // A mail as a person reads it, each field and each part of a text marked
   // with what was done to it.
   function showMail(mail, read, prefix) {
-    const { text, parts } = mailText(mail.messages);
-    const lineEnd = lineEndOf(areaSource(read), '\n');
-    const ends = lineEndOffsets(text, parts.flatMap((p) => [p.from, p.to]), lineEnd);
-    parts.forEach((part, i) => Object.assign(part, { from: ends[2 * i], to: ends[2 * i + 1] }));
-    putText(withLineEnd(text, lineEnd), { fileName: current().fileName, status: prefix + mailStatus(mail), mail, marks: marksOf({ parts }) });
+    const { text, parts } = mailText(mail.messages, lineEndOf(areaSource(read), '\n'));
+    putText(text, { fileName: current().fileName, status: prefix + mailStatus(mail), mail, marks: marksOf({ parts }) });
   }
 
   async function paste() {
